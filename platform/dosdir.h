@@ -56,8 +56,8 @@ struct FindData {
 // name), matched without regard to case. Names that are not 8.3 are matched by the same
 // characters over the whole name. Normal, read-only and archive entries always qualify; hidden,
 // system and directory entries only when their bit is in `attributeFilter`. Results come in
-// directory order, stable for one unchanged directory. No match: false with DOS error 18 (2
-// when nothing in the directory matches at all, 3 when the directory does not exist).
+// directory order, stable for one unchanged directory. No match at all: false with DOS error 2;
+// a directory that does not exist: 3.
 VELPLAT_API bool FindFirstFile(std::string_view dosPattern, uint8_t attributeFilter, FindData *data);
 // The next match of the search; false with DOS error 18 when there is none (the search ends).
 VELPLAT_API bool FindNextFile(FindData *data);

@@ -1,0 +1,221 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dospath.h"
+#include "platform/internal.h"
+
+namespace plat {
+namespace {
+
+// DOS keeps handles 0 to 4 for the standard devices; the platform hands out 5 and up.
+constexpr HFILE kFirstHandle = 5;
+
+struct OpenEntry {
+    int fd = -1;
+};
+
+std::vector<OpenEntry> &Table() {
+    static std::vector<OpenEntry> table;
+    return table;
+}
+
+int gOpenCount = 0;
+
+int FdOf(HFILE file) {
+    if (file < kFirstHandle) return -1;
+    size_t index = file - kFirstHandle;
+    if (index >= Table().size()) return -1;
+    return Table()[index].fd;
+}
+
+HFILE Register(int fd) {
+    auto &table = Table();
+    size_t index = 0;
+    while (index < table.size() && table[index].fd >= 0) ++index;
+    if (index == table.size()) table.push_back({});
+    table[index].fd = fd;
+    ++gOpenCount;
+    return static_cast<HFILE>(index + kFirstHandle);
+}
+
+// Takes the lock that the access and sharing ask for; false (fd closed) on a conflict.
+bool TakeShareLock(int fd, Access access, Share share) {
+    bool writes = access != Access::Read;
+    int wanted;
+    bool keep = true;
+    if (share == Share::Exclusive || share == Share::DenyRead || (writes && share != Share::DenyNone)) {
+        wanted = LOCK_EX;
+    } else if (share == Share::DenyWrite) {
+        wanted = LOCK_SH;
+    } else {
+        // A plain or deny-none opener only has to find nobody holding the file exclusively.
+        wanted = LOCK_SH;
+        keep = false;
+    }
+    if (flock(fd, wanted | LOCK_NB) != 0) {
+        int e = errno;
+        close(fd);
+        if (e == EWOULDBLOCK) return detail::FailDos(kDosSharingViolation);
+        return detail::FailErrno(e);
+    }
+    if (!keep) flock(fd, LOCK_UN);
+    return true;
+}
+
+bool CheckInjected(fault::Op op) {
+    if (uint16_t e = detail::InjectedFailure(op)) return detail::FailDos(e);
+    return true;
+}
+
+HFILE OpenResolved(std::string_view dosPath, int flags, Access access, Share share, bool create) {
+    if (!CheckInjected(fault::Op::Open)) return kNoFile;
+    if (gOpenCount >= kMaxOpenFiles) {
+        detail::FailDos(kDosTooManyOpenFiles);
+        return kNoFile;
+    }
+    ResolvedPath path = ResolveDosPath(dosPath);
+    if (path.dosError != 0) return kNoFile;
+    if (!path.exists && !create) {
+        detail::FailDos(kDosFileNotFound);
+        return kNoFile;
+    }
+    int fd = open(path.hostPath.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        detail::FailErrno(errno);
+        return kNoFile;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        detail::FailDos(kDosAccessDenied);
+        return kNoFile;
+    }
+    if (!TakeShareLock(fd, access, share)) return kNoFile;
+    // Truncate only once the lock is held, so that a create never cuts a file someone else has.
+    if (create && ftruncate(fd, 0) != 0) {
+        int e = errno;
+        close(fd);
+        detail::FailErrno(e);
+        return kNoFile;
+    }
+    return Register(fd);
+}
+
+}  // namespace
+
+HFILE OpenFile(std::string_view dosPath, Access access, Share share) {
+    int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
+    return OpenResolved(dosPath, flags, access, share, false);
+}
+
+HFILE CreateFile(std::string_view dosPath, Share share) {
+    return OpenResolved(dosPath, O_RDWR | O_CREAT, Access::ReadWrite, share, true);
+}
+
+int64_t SeekFile(HFILE file, int64_t offset, SeekFrom from) {
+    int fd = FdOf(file);
+    if (fd < 0) return detail::FailDos(kDosInvalidHandle), -1;
+    if (!CheckInjected(fault::Op::Seek)) return -1;
+    int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+    off_t pos = lseek(fd, offset, whence);
+    if (pos < 0) return detail::FailErrno(errno), -1;
+    return pos;
+}
+
+int32_t ReadFile(HFILE file, void *buffer, uint32_t count) {
+    int fd = FdOf(file);
+    if (fd < 0) return detail::FailDos(kDosInvalidHandle), -1;
+    if (!CheckInjected(fault::Op::Read)) return -1;
+    count = detail::InjectedLimit(fault::Op::Read, count);
+    auto *out = static_cast<char *>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        ssize_t n = read(fd, out + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (done == 0) return detail::FailErrno(errno), -1;
+            break;
+        }
+        if (n == 0) break;
+        done += static_cast<uint32_t>(n);
+    }
+    return static_cast<int32_t>(done);
+}
+
+int32_t WriteFile(HFILE file, const void *buffer, uint32_t count) {
+    int fd = FdOf(file);
+    if (fd < 0) return detail::FailDos(kDosInvalidHandle), -1;
+    if (!CheckInjected(fault::Op::Write)) return -1;
+    uint32_t allowed = detail::InjectedLimit(fault::Op::Write, count);
+    const auto *in = static_cast<const char *>(buffer);
+    uint32_t done = 0;
+    while (done < allowed) {
+        ssize_t n = write(fd, in + done, allowed - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == ENOSPC || errno == EDQUOT) break;  // a full disk is a short write
+            if (done == 0) return detail::FailErrno(errno), -1;
+            break;
+        }
+        done += static_cast<uint32_t>(n);
+    }
+    if (done < count) detail::FailDos(kDosDiskFull);
+    return static_cast<int32_t>(done);
+}
+
+bool SetFileSize(HFILE file, int64_t size) {
+    int fd = FdOf(file);
+    if (fd < 0) return detail::FailDos(kDosInvalidHandle);
+    if (!CheckInjected(fault::Op::Write)) return false;
+    if (ftruncate(fd, size) != 0) return detail::FailErrno(errno);
+    return true;
+}
+
+bool CloseFile(HFILE file) {
+    int fd = FdOf(file);
+    if (fd < 0) return detail::FailDos(kDosInvalidHandle);
+    // The handle is released even when the close is made to fail, as DOS does.
+    Table()[file - kFirstHandle].fd = -1;
+    --gOpenCount;
+    bool injected = CheckInjected(fault::Op::Close);
+    if (close(fd) != 0) return detail::FailErrno(errno);
+    return injected;
+}
+
+int64_t FileSize(HFILE file) {
+    int fd = FdOf(file);
+    if (fd < 0) return detail::FailDos(kDosInvalidHandle), -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0) return detail::FailErrno(errno), -1;
+    return st.st_size;
+}
+
+bool GetFileDateTime(HFILE file, uint16_t *dosDate, uint16_t *dosTime) {
+    int fd = FdOf(file);
+    if (fd < 0) return detail::FailDos(kDosInvalidHandle);
+    struct stat st;
+    if (fstat(fd, &st) != 0) return detail::FailErrno(errno);
+    std::tm tm{};
+    localtime_r(&st.st_mtime, &tm);
+    DosDate d{static_cast<uint16_t>(tm.tm_year + 1900), static_cast<uint8_t>(tm.tm_mon + 1),
+              static_cast<uint8_t>(tm.tm_mday), static_cast<uint8_t>(tm.tm_wday)};
+    DosTime t{static_cast<uint8_t>(tm.tm_hour), static_cast<uint8_t>(tm.tm_min),
+              static_cast<uint8_t>(tm.tm_sec), 0};
+    if (d.year < 1980) d = {1980, 1, 1, 2};
+    *dosDate = PackDosDate(d);
+    *dosTime = PackDosTime(t);
+    return true;
+}
+
+int OpenFileCount() { return gOpenCount; }
+
+}  // namespace plat

@@ -1,0 +1,128 @@
+#include "platform/memory.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/internal.h"
+
+namespace plat {
+namespace {
+
+struct Block {
+    void *data = nullptr;
+    uint32_t size = 0;
+    uint16_t locks = 0;
+    bool used = false;
+};
+
+// Handles are even, from 2 up, so that 0 stays "no block" and a stray small number is no handle.
+std::vector<Block> &Blocks() {
+    static std::vector<Block> blocks;
+    return blocks;
+}
+int gBlockCount = 0;
+
+Block *Find(HGLOBAL handle) {
+    if (handle == 0 || (handle & 1) != 0) return nullptr;
+    size_t index = handle / 2 - 1;
+    if (index >= Blocks().size() || !Blocks()[index].used) return nullptr;
+    return &Blocks()[index];
+}
+
+bool Injected() {
+    if (uint16_t e = detail::InjectedFailure(fault::Op::Alloc)) {
+        detail::FailDos(e);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(uint16_t flags, uint32_t size) {
+    if (Injected()) return 0;
+    auto &blocks = Blocks();
+    size_t index = 0;
+    while (index < blocks.size() && blocks[index].used) ++index;
+    if (index >= 0x7FFF) {
+        detail::FailDos(kDosNotEnoughMemory);
+        return 0;
+    }
+    // One byte at least, so that a block of size 0 still has an address to lock.
+    void *data = (flags & kGmemZeroInit) ? std::calloc(size ? size : 1, 1) : std::malloc(size ? size : 1);
+    if (data == nullptr) {
+        detail::FailDos(kDosNotEnoughMemory);
+        return 0;
+    }
+    if (index == blocks.size()) blocks.push_back({});
+    blocks[index] = {data, size, 0, true};
+    ++gBlockCount;
+    return static_cast<HGLOBAL>((index + 1) * 2);
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL handle, uint32_t size, uint16_t flags) {
+    Block *b = Find(handle);
+    if (b == nullptr) {
+        detail::FailDos(kDosInvalidBlock);
+        return 0;
+    }
+    if (Injected()) return 0;
+    void *data = std::realloc(b->data, size ? size : 1);
+    if (data == nullptr) {
+        detail::FailDos(kDosNotEnoughMemory);
+        return 0;
+    }
+    if ((flags & kGmemZeroInit) && size > b->size) std::memset(static_cast<char *>(data) + b->size, 0, size - b->size);
+    b->data = data;
+    b->size = size;
+    return handle;
+}
+
+void *GlobalLock(HGLOBAL handle) {
+    Block *b = Find(handle);
+    if (b == nullptr) return nullptr;
+    ++b->locks;
+    return b->data;
+}
+
+bool GlobalUnlock(HGLOBAL handle) {
+    Block *b = Find(handle);
+    if (b == nullptr || b->locks == 0) return false;
+    return --b->locks > 0;
+}
+
+HGLOBAL GlobalFree(HGLOBAL handle) {
+    Block *b = Find(handle);
+    if (b == nullptr) return handle;
+    std::free(b->data);
+    *b = {};
+    --gBlockCount;
+    return 0;
+}
+
+uint32_t GlobalSize(HGLOBAL handle) {
+    Block *b = Find(handle);
+    return b ? b->size : 0;
+}
+
+uint16_t GlobalLockCount(HGLOBAL handle) {
+    Block *b = Find(handle);
+    return b ? b->locks : 0;
+}
+
+uint32_t GlobalLargestFree() {
+    uint32_t value = 0;
+    if (detail::LargestFreeOverride(&value)) return value;
+    long pages = sysconf(_SC_AVPHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return kLargestFreeBlockCap;
+    uint64_t available = uint64_t(pages) * uint64_t(pageSize);
+    return available > kLargestFreeBlockCap ? kLargestFreeBlockCap : static_cast<uint32_t>(available);
+}
+
+int GlobalBlockCount() { return gBlockCount; }
+
+}  // namespace plat

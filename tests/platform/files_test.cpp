@@ -1,0 +1,121 @@
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "test_support.h"
+
+namespace {
+
+using plattest::ReadText;
+using plattest::ScratchDir;
+using plattest::WriteText;
+
+TEST(Files, CreateWriteSeekReadRoundTrip) {
+    ScratchDir dir;
+    plat::FileGuard f(plat::CreateFile("TABLE.DBF", plat::Share::Exclusive));
+    ASSERT_TRUE(f.valid());
+    EXPECT_EQ(plat::OpenFileCount(), 1);
+    EXPECT_EQ(plat::WriteFile(f.get(), "0123456789", 10), 10);
+    EXPECT_EQ(plat::SeekFile(f.get(), 3, plat::SeekFrom::Start), 3);
+    char buf[4] = {};
+    EXPECT_EQ(plat::ReadFile(f.get(), buf, 3), 3);
+    EXPECT_EQ(std::string(buf, 3), "345");
+    EXPECT_EQ(plat::SeekFile(f.get(), -2, plat::SeekFrom::Current), 4);
+    EXPECT_EQ(plat::SeekFile(f.get(), -1, plat::SeekFrom::End), 9);
+    EXPECT_EQ(plat::ReadFile(f.get(), buf, 4), 1);  // a short read at the end reports what moved
+    EXPECT_EQ(buf[0], '9');
+    EXPECT_EQ(plat::ReadFile(f.get(), buf, 4), 0);
+    EXPECT_EQ(plat::FileSize(f.get()), 10);
+    EXPECT_TRUE(f.reset());
+    EXPECT_EQ(plat::OpenFileCount(), 0);
+    EXPECT_EQ(ReadText(dir.file("TABLE.DBF")), "0123456789");
+}
+
+TEST(Files, CreateTruncatesAnExistingFileFoundWithoutCase) {
+    ScratchDir dir;
+    WriteText(dir.file("old.dbf"), "previous contents");
+    plat::FileGuard f(plat::CreateFile("OLD.DBF", plat::Share::Exclusive));
+    ASSERT_TRUE(f.valid());
+    EXPECT_EQ(plat::FileSize(f.get()), 0);
+    f.reset();
+    EXPECT_EQ(ReadText(dir.file("old.dbf")), "");
+    EXPECT_FALSE(plattest::HostExists(dir.file("OLD.DBF")));
+}
+
+TEST(Files, OpenFailuresGiveTheirDosErrors) {
+    ScratchDir dir;
+    mkdir(dir.file("sub").c_str(), 0777);
+    WriteText(dir.file("ro.dbf"), "x");
+    chmod(dir.file("ro.dbf").c_str(), 0444);
+    struct Case {
+        const char *path;
+        plat::Access access;
+        uint16_t dosError;
+    } cases[] = {
+        {"missing.dbf", plat::Access::Read, plat::kDosFileNotFound},
+        {"nodir\\missing.dbf", plat::Access::Read, plat::kDosPathNotFound},
+        {"sub", plat::Access::Read, plat::kDosAccessDenied},  // a directory where a file is expected
+        {"SUB", plat::Access::ReadWrite, plat::kDosAccessDenied},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(plat::OpenFile(c.path, c.access, plat::Share::Compat), plat::kNoFile) << c.path;
+        EXPECT_EQ(plat::DosLastError(), c.dosError) << c.path;
+    }
+    if (geteuid() != 0) {  // root writes through missing permission bits
+        EXPECT_EQ(plat::OpenFile("ro.dbf", plat::Access::ReadWrite, plat::Share::Compat), plat::kNoFile);
+        EXPECT_EQ(plat::DosLastError(), plat::kDosAccessDenied);
+    }
+    EXPECT_EQ(plat::CreateFile("sub", plat::Share::Exclusive), plat::kNoFile);
+    EXPECT_EQ(plat::DosLastError(), plat::kDosAccessDenied);
+    EXPECT_EQ(plat::OpenFileCount(), 0);
+}
+
+TEST(Files, BadHandlesAreRefused) {
+    ScratchDir dir;
+    char buf[4];
+    for (plat::HFILE h : {plat::HFILE(0), plat::HFILE(4), plat::HFILE(5), plat::HFILE(999), plat::kNoFile}) {
+        EXPECT_EQ(plat::ReadFile(h, buf, 4), -1);
+        EXPECT_EQ(plat::DosLastError(), plat::kDosInvalidHandle);
+        EXPECT_EQ(plat::WriteFile(h, buf, 4), -1);
+        EXPECT_EQ(plat::SeekFile(h, 0, plat::SeekFrom::Start), -1);
+        EXPECT_FALSE(plat::CloseFile(h));
+    }
+    plat::HFILE f = plat::CreateFile("a.dat", plat::Share::Compat);
+    ASSERT_NE(f, plat::kNoFile);
+    EXPECT_TRUE(plat::CloseFile(f));
+    EXPECT_FALSE(plat::CloseFile(f));  // closing twice is refused, not a crash
+}
+
+TEST(Files, TooManyOpenFilesIsDosErrorFour) {
+    ScratchDir dir;
+    WriteText(dir.file("shared.dat"), "x");
+    std::vector<plat::FileGuard> open;
+    for (int i = 0; i < plat::kMaxOpenFiles; ++i) {
+        open.emplace_back(plat::OpenFile("shared.dat", plat::Access::Read, plat::Share::DenyNone));
+        ASSERT_TRUE(open.back().valid()) << i;
+    }
+    EXPECT_EQ(plat::OpenFile("shared.dat", plat::Access::Read, plat::Share::DenyNone), plat::kNoFile);
+    EXPECT_EQ(plat::DosLastError(), plat::kDosTooManyOpenFiles);
+    open.clear();
+    EXPECT_EQ(plat::OpenFileCount(), 0);
+}
+
+TEST(Files, SetFileSizeAndLastWriteStamp) {
+    ScratchDir dir;
+    plat::FileGuard f(plat::CreateFile("s.dat", plat::Share::Exclusive));
+    ASSERT_TRUE(f.valid());
+    ASSERT_EQ(plat::WriteFile(f.get(), "abcdef", 6), 6);
+    ASSERT_TRUE(plat::SetFileSize(f.get(), 2));
+    EXPECT_EQ(plat::FileSize(f.get()), 2);
+    uint16_t date = 0, time = 0;
+    ASSERT_TRUE(plat::GetFileDateTime(f.get(), &date, &time));
+    EXPECT_GE(date >> 9, 2020 - 1980);  // the year of a file written today
+    EXPECT_GE((date >> 5) & 15, 1);
+}
+
+}  // namespace
