@@ -36,11 +36,15 @@ function(vel_module target file)
   get_filename_component(ext ${file} LAST_EXT)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${base} SUFFIX ${ext})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
-  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
-  if(VEL_SANITIZE OR VEL_FUZZ)
-    # Sanitized modules take the runtime from the program that loads them.
-    target_link_options(${target} PRIVATE -Wl,--allow-shlib-undefined)
-    set_target_properties(${target} PROPERTIES LINK_WHAT_YOU_USE OFF)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+  vel_no_undefined(${target})
+endfunction()
+
+# Shared libraries must resolve every symbol they use, except in sanitized builds, where they
+# take the sanitizer runtime from the program that loads them.
+function(vel_no_undefined target)
+  if(NOT VEL_SANITIZE AND NOT VEL_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
 
