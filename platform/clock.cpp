@@ -65,6 +65,20 @@ Moment Current() {
 
 }  // namespace
 
+namespace detail {
+void DosStampOf(long long unixSeconds, uint16_t *dosDate, uint16_t *dosTime) {
+    time_t when = static_cast<time_t>(unixSeconds);
+    std::tm tm{};
+    localtime_r(&when, &tm);
+    DosDate d{static_cast<uint16_t>(tm.tm_year + 1900), static_cast<uint8_t>(tm.tm_mon + 1),
+              static_cast<uint8_t>(tm.tm_mday), static_cast<uint8_t>(tm.tm_wday)};
+    if (d.year < 1980) d = {1980, 1, 1, 2};
+    *dosDate = PackDosDate(d);
+    *dosTime = PackDosTime({static_cast<uint8_t>(tm.tm_hour), static_cast<uint8_t>(tm.tm_min),
+                            static_cast<uint8_t>(tm.tm_sec), 0});
+}
+}  // namespace detail
+
 DosDate Today() { return Current().date; }
 DosTime Now() { return Current().time; }
 

@@ -55,17 +55,6 @@ uint8_t AttributesOf(const std::string &hostPath, const struct stat &st) {
     return attributes;
 }
 
-void DosStamp(time_t when, uint16_t *dosDate, uint16_t *dosTime) {
-    std::tm tm{};
-    localtime_r(&when, &tm);
-    DosDate d{static_cast<uint16_t>(tm.tm_year + 1900), static_cast<uint8_t>(tm.tm_mon + 1),
-              static_cast<uint8_t>(tm.tm_mday), static_cast<uint8_t>(tm.tm_wday)};
-    if (d.year < 1980) d = {1980, 1, 1, 2};
-    *dosDate = PackDosDate(d);
-    *dosTime = PackDosTime({static_cast<uint8_t>(tm.tm_hour), static_cast<uint8_t>(tm.tm_min),
-                            static_cast<uint8_t>(tm.tm_sec), 0});
-}
-
 // ---- wildcards -------------------------------------------------------------------------
 
 // Matches one part (base name or extension) in the 8.3 sense: '?' matches any character or the
@@ -153,7 +142,7 @@ bool Qualifies(const Search &s, const std::string &name, FindData *data) {
     data->name = name;
     data->attributes = attributes;
     data->size = st.st_size > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
-    DosStamp(st.st_mtime, &data->dosDate, &data->dosTime);
+    detail::DosStampOf(st.st_mtime, &data->dosDate, &data->dosTime);
     return true;
 }
 

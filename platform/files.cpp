@@ -204,15 +204,7 @@ bool GetFileDateTime(HFILE file, uint16_t *dosDate, uint16_t *dosTime) {
     if (fd < 0) return detail::FailDos(kDosInvalidHandle);
     struct stat st;
     if (fstat(fd, &st) != 0) return detail::FailErrno(errno);
-    std::tm tm{};
-    localtime_r(&st.st_mtime, &tm);
-    DosDate d{static_cast<uint16_t>(tm.tm_year + 1900), static_cast<uint8_t>(tm.tm_mon + 1),
-              static_cast<uint8_t>(tm.tm_mday), static_cast<uint8_t>(tm.tm_wday)};
-    DosTime t{static_cast<uint8_t>(tm.tm_hour), static_cast<uint8_t>(tm.tm_min),
-              static_cast<uint8_t>(tm.tm_sec), 0};
-    if (d.year < 1980) d = {1980, 1, 1, 2};
-    *dosDate = PackDosDate(d);
-    *dosTime = PackDosTime(t);
+    detail::DosStampOf(st.st_mtime, dosDate, dosTime);
     return true;
 }
 

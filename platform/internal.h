@@ -25,6 +25,9 @@ bool FreeSpaceOverride(uint64_t *bytes);
 // The largest-free-block override, when set.
 bool LargestFreeOverride(uint32_t *bytes);
 
+// A file time in the DOS packed date and time forms (dates before 1980 become 1 January 1980).
+void DosStampOf(long long unixSeconds, uint16_t *dosDate, uint16_t *dosTime);
+
 // ASCII case folding, as DOS compares names.
 char FoldAscii(char c);
 bool EqualNoCase(std::string_view a, std::string_view b);
