@@ -1,0 +1,181 @@
+#include "tablestore/values.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace ts {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Part(std::string_view text, size_t pos, size_t length) {
+    if (pos >= text.size()) return {};
+    return text.substr(pos, length);
+}
+
+size_t SkipBlanks(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    return i;
+}
+
+}  // namespace
+
+double TextToNumber(std::string_view text) {
+    size_t i = SkipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    size_t mantissa = i;
+    size_t digits = 0;
+    int magnitude = 0;  // rough decimal exponent of the value, for a number out of range
+    bool seenNonZero = false;
+    while (i < text.size() && IsDigit(text[i])) {
+        seenNonZero |= text[i] != '0';
+        magnitude += seenNonZero;
+        ++i, ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) {
+            if (!seenNonZero) magnitude -= text[i] == '0';
+            seenNonZero |= text[i] != '0';
+            ++i, ++digits;
+        }
+    }
+    if (digits == 0) return 0.0;
+    size_t end = i;
+    int exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        bool expNegative = false;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) expNegative = text[j++] == '-';
+        if (j < text.size() && IsDigit(text[j])) {
+            while (j < text.size() && IsDigit(text[j])) {
+                if (exponent < 100000) exponent = exponent * 10 + (text[j] - '0');
+                ++j;
+            }
+            if (expNegative) exponent = -exponent;
+            end = j;
+        }
+    }
+    // from_chars takes no '+' and no leading sign of its own here: parse the unsigned part.
+    std::string_view body = text.substr(mantissa, end - mantissa);
+    double value = 0.0;
+    auto result = std::from_chars(body.data(), body.data() + body.size(), value,
+                                  std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range)
+        value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -value : value;
+}
+
+int32_t TextToInteger(std::string_view text) {
+    size_t i = SkipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        if (value <= int64_t(std::numeric_limits<int32_t>::max()) + 1) value = value * 10 + (text[i] - '0');
+        ++i;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+std::string NumberToText(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    if (length <= 0) return {};
+    std::string text(size_t(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    text.resize(size_t(length));
+    bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.erase(0, 1);
+    // A value that rounds to zero carries no sign ("-.00" would read as a different value).
+    if (negative && text.find_first_not_of("0.") == std::string::npos) negative = false;
+    size_t point = text.find('.');
+    std::string integer = text.substr(0, point);
+    if (integer == "0") integer.clear();
+    std::string out = negative ? "-" : "";
+    out += integer;
+    if (point != std::string::npos) out += text.substr(point);
+    return out;
+}
+
+int32_t DayNumber(int32_t year, int32_t month, int32_t day) {
+    int32_t m = month - 2;
+    int32_t y = year;
+    if (m < 1) {
+        m += 12;
+        y -= 1;
+    }
+    return 367 * m / 12 + 1461 * y / 4 - (3 * (y / 100) + 3) / 4 + day + 1721089;
+}
+
+double DateToDayNumber(std::string_view text) {
+    return DayNumber(TextToInteger(Part(text, 0, 4)), TextToInteger(Part(text, 4, 2)),
+                     TextToInteger(Part(text, 6, 2)));
+}
+
+std::string DayNumberToDate(double dayNumber) {
+    // Far outside any calendar date the text means nothing; keep the arithmetic in range.
+    if (!std::isfinite(dayNumber)) dayNumber = 0;
+    dayNumber = std::fmax(-1e8, std::fmin(1e8, dayNumber));
+    int32_t y = 0, m = 0, d = 0;
+    for (double base : {30.0, 0.0}) {
+        auto n = static_cast<int32_t>((dayNumber + base - 1721075) / 365.2425 * 12);
+        y = n / 12;
+        m = n - 12 * y + 1;
+        d = static_cast<int32_t>(dayNumber - DayNumber(y, m, 0));
+        if (d > 0) break;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", int(y), int(m), int(d));
+    return text;
+}
+
+CompareResult CompareText(std::string_view a, std::string_view b, bool fold) {
+    for (size_t i = 0;; ++i) {
+        char ca = i < a.size() ? a[i] : '\0';
+        char cb = i < b.size() ? b[i] : '\0';
+        if (ca == '\0' && cb == '\0') return {true, true};
+        if (ca == '\0') return {true, false};
+        if (fold) {
+            if (ca >= 'A' && ca <= 'Z') ca = char(ca + 32);
+            if (cb >= 'A' && cb <= 'Z') cb = char(cb + 32);
+        }
+        auto sa = static_cast<int8_t>(ca);
+        auto sb = static_cast<int8_t>(cb);
+        if (sb < sa) return {false, false};
+        if (sa < sb) return {true, false};
+    }
+}
+
+CompareResult CompareNumbers(std::string_view a, std::string_view b, bool date) {
+    double x = date ? DateToDayNumber(a) : TextToNumber(a);
+    double y = date ? DateToDayNumber(b) : TextToNumber(b);
+    return {!(x > y), x == y};
+}
+
+void UpperInPlace(char *text) {
+    for (; *text; ++text)
+        if (*text >= 'a' && *text <= 'z') *text = char(*text - 32);
+}
+void LowerInPlace(char *text) {
+    for (; *text; ++text)
+        if (*text >= 'A' && *text <= 'Z') *text = char(*text + 32);
+}
+void UpperInPlace(std::string &text) {
+    for (auto &c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+}
+void LowerInPlace(std::string &text) {
+    for (auto &c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+}
+
+}  // namespace ts

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tablestore/tablestore.h"
+
+namespace {
+
+TEST(TextToNumber, ReadsTheUsualDecimalForms) {
+    struct Case {
+        const char *text;
+        double value;
+    } cases[] = {
+        {"  12.5", 12.5},    {"\t-3", -3},     {"+7", 7},      {"1e3", 1000},   {"2.5E-1", 0.25},
+        {"12abc", 12},       {"1e", 1},        {".5", 0.5},    {"", 0},         {"abc", 0},
+        {"-", 0},            {"1.5.5", 1.5},   {"1e+2x", 100}, {"1e999", HUGE_VAL},
+        {"1e-999", 0},       {"  0012", 12},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ts::TextToNumber(c.text), c.value) << c.text;
+}
+
+TEST(TextToInteger, TakesBlanksOneSignAndDigits) {
+    struct Case {
+        const char *text;
+        int32_t value;
+    } cases[] = {{" 42", 42}, {"-7x", -7}, {"+3", 3}, {"--3", 0}, {"", 0},
+                 {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}, {"1.9", 1}};
+    for (const auto &c : cases) EXPECT_EQ(ts::TextToInteger(c.text), c.value) << c.text;
+}
+
+TEST(NumberToText, GivesTheEngineForm) {
+    struct Case {
+        double value;
+        int decimals;
+        const char *text;
+    } cases[] = {
+        {0.5, 2, ".50"},    {0.05, 2, ".05"},      {-3.14159, 2, "-3.14"}, {12, 0, "12"},
+        {1234567.89, 2, "1234567.89"},  {0, 0, ""},  {0, 2, ".00"},   {-0.001, 2, ".00"},
+        {99.999, 2, "100.00"}, {-12.5, 1, "-12.5"}, {7, -1, "7"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ts::NumberToText(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+}
+
+TEST(DayNumbers, FollowTheJulianCount) {
+    EXPECT_EQ(ts::DateToDayNumber("20000101"), 2451545);
+    EXPECT_EQ(ts::DateToDayNumber("19000301"), 2415080);
+    EXPECT_EQ(ts::DateToDayNumber("        "), 1721029);  // a blank date
+    EXPECT_EQ(ts::DateToDayNumber(""), 1721029);
+    EXPECT_EQ(ts::DayNumberToDate(2451604), "20000229");
+    EXPECT_EQ(ts::DayNumberToDate(2451545), "20000101");
+}
+
+TEST(DayNumbers, RoundTripEveryDayOfSomeYears) {
+    for (double n = ts::DateToDayNumber("18991201"); n < ts::DateToDayNumber("21010201"); n += 1) {
+        std::string text = ts::DayNumberToDate(n);
+        ASSERT_EQ(ts::DateToDayNumber(text), n) << text;
+    }
+}
+
+TEST(DayNumbers, NonsenseNumbersStillGiveText) {
+    for (double n : {-1e300, 1e300, double(NAN), 0.0, -5.0})
+        EXPECT_FALSE(ts::DayNumberToDate(n).empty());
+}
+
+TEST(CompareText, OrdersBytesAsSignedValues) {
+    struct Case {
+        const char *a, *b;
+        bool fold, lessOrEqual, equal;
+    } cases[] = {
+        {"abc", "ABC", true, true, true},     // folded: equal
+        {"ABC", "abc", false, true, false},   // capitals first
+        {"abc", "ABC", false, false, false},
+        {"\xE9", "A", false, true, false},    // a high byte orders first
+        {"A", "\xE9", false, false, false},
+        {"AB", "ABC", false, true, false},    // a proper prefix orders first
+        {"ABC", "AB", false, false, false},
+        {"", "", false, true, true},
+    };
+    for (const auto &c : cases) {
+        auto r = ts::CompareText(c.a, c.b, c.fold);
+        EXPECT_EQ(r.lessOrEqual, c.lessOrEqual) << c.a << " " << c.b;
+        EXPECT_EQ(r.equal, c.equal) << c.a << " " << c.b;
+    }
+}
+
+TEST(CompareNumbers, ComparesValuesNotText) {
+    EXPECT_TRUE(ts::CompareNumbers("  10", "9.5", false).greater());
+    EXPECT_TRUE(ts::CompareNumbers("1.0", "1", false).equal);
+    EXPECT_TRUE(ts::CompareNumbers("19991231", "20000101", true).less());
+    EXPECT_TRUE(ts::CompareNumbers("20000101", "20000101", true).equal);
+}
+
+TEST(StringHelpers, ChangeOnlyLetters) {
+    char text[] = "abZ_9\xE9";
+    ts::UpperInPlace(text);
+    EXPECT_STREQ(text, "ABZ_9\xE9");
+    ts::LowerInPlace(text);
+    EXPECT_STREQ(text, "abz_9\xE9");
+}
+
+}  // namespace
