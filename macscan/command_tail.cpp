@@ -1,6 +1,6 @@
 #include "macscan/command_tail.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace macscan {
 namespace {
@@ -36,11 +36,11 @@ bool TakeFileWord(std::string_view tail, std::string_view *word) {
 bool NeedsDefaultExtension(std::string_view word) { return word.find('.') == std::string_view::npos; }
 
 bool MakeFileName(std::string_view word, char *buffer, size_t size) {
-    const std::string_view extension = NeedsDefaultExtension(word) ? kDefaultExtension : std::string_view();
+    const std::string_view extension = NeedsDefaultExtension(word) ? kDefaultExtension : std::string_view("");
     if (word.size() + extension.size() + 1 > size) return false;
-    std::memcpy(buffer, word.data(), word.size());
-    std::memcpy(buffer + word.size(), extension.data(), extension.size());
-    buffer[word.size() + extension.size()] = '\0';
+    char *end = std::copy(word.begin(), word.end(), buffer);
+    end = std::copy(extension.begin(), extension.end(), end);
+    *end = '\0';
     return true;
 }
 

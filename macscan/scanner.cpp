@@ -88,9 +88,7 @@ void MacroScanner::ApplyFontCommand(int group, uint8_t terminator, const Paramet
         // ESC ( 3 @ (default font) and ESC ( 10 X (font by id) select no symbol set.
         if (t == '@' || t == 'x') return;
         font_.symbolSetNumber = static_cast<uint8_t>(value.integer);
-        // A lower-case terminator is the same command inside a combined sequence: ESC ( 8 u is
-        // Roman-8 as ESC ( 8 U is.
-        font_.symbolSetLetter = static_cast<char>(IsLower(terminator) ? terminator - ('a' - 'A') : terminator);
+        font_.symbolSetLetter = static_cast<char>(terminator);
         fontChanged_ = true;
         return;
     }

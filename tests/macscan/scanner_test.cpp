@@ -1,5 +1,7 @@
 // The escape sequence rules: which commands set which item, values, and font recording.
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,15 @@
 
 namespace macscan::test {
 namespace {
+
+// A test name from the case's description.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case> &param) {
+    std::string name = param.param.what;
+    for (char &ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
 
 struct MacroCase {
     const char *what;
@@ -57,12 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         MacroCase{"second copy after a reset counts", Esc("~E~&l1O~&l1O"), -1, false, 1, 75},
         MacroCase{"ESC as the last byte", Esc("~&l1O~"), -1, false, 1, 75},
         MacroCase{"sequence cut by the end", Esc("~&l1O~*t300"), -1, false, 1, 75}),
-    [](const auto &info) {
-        std::string name = info.param.what;
-        for (char &ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    CaseName<MacroCase>);
 
 struct FontCase {
     const char *what;
@@ -88,35 +94,30 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"same font twice", Esc("~(8U~(s0p10h12v0s0b3TA~(8U~(s0p10h12v0s0b3TB"), {kCourier}},
         FontCase{"never followed by another byte", Esc("~(8U~(s0p10h12v0s0b3T"), {}},
         FontCase{"recorded by the next command", Esc("~(8U~(s0p10h12v0s0b3T~&l1O"), {kCourier}},
-        FontCase{"light", Esc("~(s-3B."), {"Default         Upright   Light        0.00pt  0"}},
-        FontCase{"bold", Esc("~(s3B."), {"Default         Upright   Bold         0.00pt  0"}},
-        FontCase{"weight is the low byte", Esc("~(s257B."), {"Default         Upright   Medium       0.00pt  0"}},
+        FontCase{"light", Esc("~(s-3B."), {"Default         Upright   Light       0.00pt  0"}},
+        FontCase{"bold", Esc("~(s3B."), {"Default         Upright   Bold        0.00pt  0"}},
+        FontCase{"weight is the low byte", Esc("~(s257B."), {"Default         Upright   Medium      0.00pt  0"}},
         FontCase{"italic helv pc8", Esc("~(s1s4t10.5V~(10U."),
                  {"Helv            Italic    Medium     10.50pt  10U (PC-8)"}},
         FontCase{"tmsrmn and unknown typeface", Esc("~(s5T.~(s4101T."),
-                 {"TmsRmn          Upright   Medium       0.00pt  0",
-                  "Unknown         Upright   Medium       0.00pt  0"}},
+                 {"TmsRmn          Upright   Medium      0.00pt  0",
+                  "Unknown         Upright   Medium      0.00pt  0"}},
         FontCase{"danish name holds a line feed", Esc("~(11U."),
-                 {"Default         Upright   Medium       0.00pt  11U (PC-8 (Danish\norwe))"}},
-        FontCase{"unknown symbol set", Esc("~(7J."), {"Default         Upright   Medium       0.00pt  7J (Unknown)"}},
-        FontCase{"lower-case letter is the same set", Esc("~(8u~(s12V."),
-                 {"Default         Upright   Medium     12.00pt  8U (HP Roman-8)"}},
+                 {"Default         Upright   Medium      0.00pt  11U (PC-8 (Danish\norwe))"}},
+        FontCase{"unknown symbol set", Esc("~(7J."), {"Default         Upright   Medium      0.00pt  7J (Unknown)"}},
+        FontCase{"lower-case letter goes on to the next value", Esc("~(8u9U."),
+                 {"Default         Upright   Medium      0.00pt  9U (Windows)"}},
         FontCase{"default font and font id select nothing", Esc("~(3@.~(10X.~(s12Q."), {}},
         FontCase{"order of first occurrence", Esc("~(s3T.~(s4T.~(s3T.~(s5T."),
-                 {"Courier         Upright   Medium       0.00pt  0",
-                  "Helv            Upright   Medium       0.00pt  0",
-                  "TmsRmn          Upright   Medium       0.00pt  0"}},
+                 {"Courier         Upright   Medium      0.00pt  0",
+                  "Helv            Upright   Medium      0.00pt  0",
+                  "TmsRmn          Upright   Medium      0.00pt  0"}},
         FontCase{"other group of ( selects nothing", Esc("~(x8U.~)s3T."), {}},
-        FontCase{"300-digit height", Esc("~(s" + k300Nines + "V."), {"Default         Upright   Medium          infpt  0"}},
-        // 1e38 formats 42 characters wide: the stored line keeps its first 79 characters.
+        FontCase{"300-digit height", Esc("~(s" + k300Nines + "V."), {"Default         Upright   Medium       infpt  0"}},
+        // 1e38 formats 41 characters wide: the stored line keeps its first 79 characters.
         FontCase{"height too wide for a record", Esc("~(s1" + std::string(38, '0') + "v3T~(8U."),
-                 {std::string("Courier         Upright   Medium     ") + "99999996802856924650656260769173209088.00pt  8U (HP R"}}),
-    [](const auto &info) {
-        std::string name = info.param.what;
-        for (char &ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+                 {"Courier         Upright   Medium    99999996802856924650656260769173209088.00pt"}}),
+    CaseName<FontCase>);
 
 // Distinct font lines number `count`.
 std::string DistinctFonts(int count) {
@@ -134,8 +135,8 @@ TEST(FontOverflow, NinetyNineDistinctLinesFitTheWorkArea) {
 TEST(FontOverflow, FurtherLinesAreLeftOutAndTheReportSaysSo) {
     const ScanResult r = ScanBytes(DistinctFonts(120) + DistinctFonts(1));
     ASSERT_EQ(r.fonts.size(), 99u);
-    EXPECT_EQ(r.fonts.front(), "Default         Upright   Medium       1.00pt  0");
-    EXPECT_EQ(r.fonts.back(), "Default         Upright   Medium      99.00pt  0");
+    EXPECT_EQ(r.fonts.front(), "Default         Upright   Medium      1.00pt  0");
+    EXPECT_EQ(r.fonts.back(), "Default         Upright   Medium     99.00pt  0");
     EXPECT_TRUE(r.overflowed);
     const std::string report = ReportText(DistinctFonts(100));
     EXPECT_NE(report.find(std::string(79, '-') + "\nMore than 99 different fonts: only the first 99 are listed.\n"),

@@ -98,7 +98,9 @@ TempDir::~TempDir() {
 }
 
 void TempDir::Write(const std::string &name, std::string_view bytes) const {
-    std::ofstream file(path_ + "/" + name, std::ios::binary);
+    const std::filesystem::path target = std::filesystem::path(path_) / name;
+    std::filesystem::create_directories(target.parent_path());
+    std::ofstream file(target, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file) ADD_FAILURE() << "cannot write " << name;
 }
