@@ -28,7 +28,7 @@ Parameter ParameterValue(const uint8_t *first, const uint8_t *last) {
     const char *text = reinterpret_cast<const char *>(first);
     const char *end = reinterpret_cast<const char *>(last);
     double magnitude = 0;
-    auto [stop, ec] = std::from_chars(text, end, magnitude, std::chars_format::fixed);
+    const std::errc ec = std::from_chars(text, end, magnitude, std::chars_format::fixed).ec;
     if (ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: a non-zero digit before the point makes it
         // too large.
@@ -38,7 +38,6 @@ Parameter ParameterValue(const uint8_t *first, const uint8_t *last) {
     } else if (ec != std::errc()) {
         magnitude = 0;  // no digits at all: "-", ".", "+."
     }
-    (void)stop;
     Parameter value;
     value.number = negative ? -magnitude : magnitude;
     value.integer = RoundToInt32(value.number);

@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static std::FILE *sink = std::fopen("/dev/null", "w");
     static auto area = std::make_unique<macscan::WorkArea>();
+    if (sink == nullptr) return 0;
     macscan::MemoryBlockSource source(data, size);
     macscan::ScanAndReport(source, *area, sink);
     return 0;

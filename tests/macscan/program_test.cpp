@@ -89,15 +89,20 @@ TEST_P(Ghostscript, ReportsTheResolutionAndOrientationAsked) {
 
     const Command scan = Shell(MacScan("page.pcl"));
     EXPECT_EQ(scan.status, 0);
-    const std::string expected = "File:                    page.pcl\n"
+    // Ghostscript draws the text as raster rows and selects no printer font: the table is empty.
+    const std::string rule = std::string(79, '-') + "\n";
+    const std::string expected = Banner() +
+                                 "File:                    page.pcl\n"
                                  "Macro ID#:               Unknown\n"
                                  "Orientation:             " +
                                  std::string(c.landscape ? "Landscape" : "Portrait") +
                                  "\n"
                                  "Permanent:               No\n"
                                  "Resolution:              " +
-                                 std::to_string(c.resolution) + "\nRequired Fonts:\n";
-    EXPECT_NE(scan.output.find(expected), std::string::npos) << scan.output;
+                                 std::to_string(c.resolution) + "\nRequired Fonts:\n" + rule +
+                                 "Typeface        Style     Weight    Size      Symbol Set                    \n" + rule +
+                                 rule;
+    EXPECT_EQ(scan.output, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, Ghostscript,

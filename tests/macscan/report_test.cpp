@@ -60,6 +60,14 @@ TEST(Report, MissingFile) {
     EXPECT_EQ(run.output, Banner() + "File:                    NOSUCH.HPX\nError opening NOSUCH.HPX\n");
 }
 
+TEST(Report, DirectoryIsNoMacroFile) {
+    TempDir dir;
+    dir.Write("MACROS.D/A.HPX", "");
+    const RunResult run = RunTail(" macros.d");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, Banner() + "File:                    macros.d\nError opening macros.d\n");
+}
+
 TEST(Report, NameFarLongerThanAnyPathCannotBeOpened) {
     TempDir dir;
     const std::string name(20000, 'A');
