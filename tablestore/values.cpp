@@ -86,24 +86,33 @@ int32_t TextToInteger(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
-std::string NumberToText(double value, int decimals) {
-    if (decimals < 0) decimals = 0;
-    int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-    if (length <= 0) return {};
-    std::string text(size_t(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-    text.resize(size_t(length));
+size_t NumberTextInto(char *out, double value, int decimals) {
+    // Decimals come from a descriptor byte at most; more digits than that carry nothing.
+    decimals = decimals < 0 ? 0 : decimals > 255 ? 255 : decimals;
+    char digits[kNumberTextSize];
+    auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    std::string_view text(digits, size_t(result.ptr - digits));
     bool negative = !text.empty() && text[0] == '-';
-    if (negative) text.erase(0, 1);
+    if (negative) text.remove_prefix(1);
     // A value that rounds to zero carries no sign ("-.00" would read as a different value).
-    if (negative && text.find_first_not_of("0.") == std::string::npos) negative = false;
+    if (negative && text.find_first_not_of("0.") == std::string_view::npos) negative = false;
     size_t point = text.find('.');
-    std::string integer = text.substr(0, point);
-    if (integer == "0") integer.clear();
-    std::string out = negative ? "-" : "";
-    out += integer;
-    if (point != std::string::npos) out += text.substr(point);
-    return out;
+    std::string_view integer = text.substr(0, point);
+    if (integer == "0") integer = {};
+    size_t n = 0;
+    if (negative) out[n++] = '-';
+    if (!integer.empty()) std::memcpy(out + n, integer.data(), integer.size());
+    n += integer.size();
+    if (point != std::string_view::npos) {
+        std::memcpy(out + n, text.data() + point, text.size() - point);
+        n += text.size() - point;
+    }
+    return n;
+}
+
+std::string NumberToText(double value, int decimals) {
+    char text[kNumberTextSize];
+    return std::string(text, NumberTextInto(text, value, decimals));
 }
 
 int32_t DayNumber(int32_t year, int32_t month, int32_t day) {
@@ -121,7 +130,7 @@ double DateToDayNumber(std::string_view text) {
                      TextToInteger(Part(text, 6, 2)));
 }
 
-std::string DayNumberToDate(double dayNumber) {
+void DayNumberParts(double dayNumber, int32_t *year, int32_t *month, int32_t *day) {
     // Far outside any calendar date the text means nothing; keep the arithmetic in range.
     if (!std::isfinite(dayNumber)) dayNumber = 0;
     dayNumber = std::fmax(-1e8, std::fmin(1e8, dayNumber));
@@ -133,6 +142,14 @@ std::string DayNumberToDate(double dayNumber) {
         d = static_cast<int32_t>(dayNumber - DayNumber(y, m, 0));
         if (d > 0) break;
     }
+    *year = y;
+    *month = m;
+    *day = d;
+}
+
+std::string DayNumberToDate(double dayNumber) {
+    int32_t y, m, d;
+    DayNumberParts(dayNumber, &y, &m, &d);
     char text[48];
     std::snprintf(text, sizeof text, "%04d%02d%02d", int(y), int(m), int(d));
     return text;

@@ -16,12 +16,18 @@ int32_t TextToInteger(std::string_view text);
 // The engine's number text: optional '-', the integer digits (none when the integer part is 0),
 // and with decimals above 0 a '.' and exactly that many digits.
 std::string NumberToText(double value, int decimals);
+// NumberToText into a buffer of the caller's (at least kNumberTextSize bytes, not terminated);
+// gives the length.
+inline constexpr size_t kNumberTextSize = 640;
+size_t NumberTextInto(char *out, double value, int decimals);
 // "YYYYMMDD" (each part read as a whole number) to its day number.
 double DateToDayNumber(std::string_view text);
 // The same from numbers.
 int32_t DayNumber(int32_t year, int32_t month, int32_t day);
 // A day number back to "YYYYMMDD" (the year with at least four digits).
 std::string DayNumberToDate(double dayNumber);
+// The year, month and day DayNumberToDate writes.
+void DayNumberParts(double dayNumber, int32_t *year, int32_t *month, int32_t *day);
 
 // The answer of a comparison: whether a <= b, and whether the two are equal.
 struct CompareResult {

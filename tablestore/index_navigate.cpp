@@ -1,0 +1,189 @@
+// Moving through an index: first, last, next, previous, current, the order of the index and
+// the count of its keys.
+#include "tablestore/error_cell.h"
+#include "tablestore/index.h"
+#include "tablestore/index_internal.h"
+
+namespace ts {
+using detail::Page;
+
+namespace detail {
+
+bool DescendFirst(OpenIndex &index, int lvl, uint32_t page) {
+    for (;; ++lvl) {
+        uint8_t *data = index.LevelPage(lvl, page);
+        if (data == nullptr) return false;
+        Page p(data, index.header().entrySize);
+        index.path_[lvl] = {page, 1, p.count()};
+        if (p.leaf()) {
+            if (p.count() == 0) break;  // only the root may be empty, and then root is 0
+            index.depth_ = lvl;
+            return true;
+        }
+        page = p.child(0);
+    }
+    SetErrorCell(kErrIndexDamaged);
+    return false;
+}
+
+bool DescendLast(OpenIndex &index, int lvl, uint32_t page) {
+    for (;; ++lvl) {
+        uint8_t *data = index.LevelPage(lvl, page);
+        if (data == nullptr) return false;
+        Page p(data, index.header().entrySize);
+        uint32_t count = p.count();
+        if (p.leaf()) {
+            if (count == 0) break;
+            index.path_[lvl] = {page, uint16_t(count), count};
+            index.depth_ = lvl;
+            return true;
+        }
+        index.path_[lvl] = {page, uint16_t(count + 1), count};
+        page = p.child(count);
+        if (page == 0) break;
+    }
+    SetErrorCell(kErrIndexDamaged);
+    return false;
+}
+
+bool CurrentEntry(OpenIndex &index, IndexEntryText *entry) {
+    const PathLevel &leafLevel = index.path_[index.depth_];
+    uint8_t *data = index.LevelPage(index.depth_, leafLevel.page);
+    if (data == nullptr) return false;
+    Page leaf(data, index.header().entrySize);
+    if (leafLevel.position < 1 || leafLevel.position > leafLevel.keyCount ||
+        leafLevel.position > leaf.count()) {
+        SetErrorCell(kErrIndexDamaged);
+        return false;
+    }
+    TakeEntry(index, leaf, leafLevel.position - 1u, entry);
+    return true;
+}
+
+}  // namespace detail
+
+namespace {
+bool RequireKeys(OpenIndex &index) {
+    if (index.empty()) {
+        SetErrorCell(kErrIndexEmpty);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool IndexFirst(OpenIndex &index, IndexEntryText *entry) {
+    if (!RequireKeys(index)) return false;
+    return detail::DescendFirst(index, 0, index.header().root) && detail::CurrentEntry(index, entry);
+}
+
+bool IndexLast(OpenIndex &index, IndexEntryText *entry) {
+    if (!RequireKeys(index)) return false;
+    return detail::DescendLast(index, 0, index.header().root) && detail::CurrentEntry(index, entry);
+}
+
+bool IndexNext(OpenIndex &index, IndexEntryText *entry) {
+    if (!RequireKeys(index)) return false;
+    int leafLevel = index.depth_;
+    PathLevel &leaf = index.path_[leafLevel];
+    if (leaf.position < leaf.keyCount) {
+        ++leaf.position;
+        return detail::CurrentEntry(index, entry);
+    }
+    int lvl = leafLevel - 1;
+    while (lvl > 0 && index.path_[lvl].position == index.path_[lvl].keyCount + 1) --lvl;
+    if (lvl < 0 || index.path_[lvl].position >= index.path_[lvl].keyCount + 1) {
+        index.endFlag_ = true;
+        return IndexLast(index, entry);
+    }
+    PathLevel &branch = index.path_[lvl];
+    uint8_t *data = index.LevelPage(lvl, branch.page);
+    if (data == nullptr) return false;
+    uint32_t child = Page(data, index.header().entrySize).child(branch.position);
+    ++branch.position;
+    if (child == 0) {
+        SetErrorCell(kErrIndexDamaged);
+        return false;
+    }
+    return detail::DescendFirst(index, lvl + 1, child) && detail::CurrentEntry(index, entry);
+}
+
+bool IndexPrev(OpenIndex &index, IndexEntryText *entry) {
+    if (!RequireKeys(index)) return false;
+    int leafLevel = index.depth_;
+    PathLevel &leaf = index.path_[leafLevel];
+    if (leaf.position > 1) {
+        --leaf.position;
+        return detail::CurrentEntry(index, entry);
+    }
+    int lvl = leafLevel - 1;
+    while (lvl > 0 && index.path_[lvl].position <= 1) --lvl;
+    if (lvl < 0 || index.path_[lvl].position <= 1) return IndexFirst(index, entry);
+    PathLevel &branch = index.path_[lvl];
+    uint8_t *data = index.LevelPage(lvl, branch.page);
+    if (data == nullptr) return false;
+    --branch.position;
+    uint32_t child = Page(data, index.header().entrySize).child(branch.position - 1u);
+    if (child == 0) {
+        SetErrorCell(kErrIndexDamaged);
+        return false;
+    }
+    return detail::DescendLast(index, lvl + 1, child) && detail::CurrentEntry(index, entry);
+}
+
+bool IndexCurrent(OpenIndex &index, IndexEntryText *entry) {
+    if (!RequireKeys(index)) return false;
+    return detail::CurrentEntry(index, entry);
+}
+
+bool DetectOrder(OpenIndex &index, KeyOrder *order) {
+    if (index.empty()) {
+        *order = KeyOrder::Ascending;
+        return true;
+    }
+    // The order cannot change while the file is held and only this index changes it, except
+    // by a delete (which forgets it); an insert keeps whatever order the index has.
+    if (!index.orderKnown_) {
+        IndexEntryText first, last;
+        if (!IndexFirst(index, &first) || !IndexLast(index, &last)) return false;
+        index.order_ = CompareKeys(index, first.key, last.key).greater() ? KeyOrder::Descending
+                                                                          : KeyOrder::Ascending;
+        index.orderKnown_ = true;
+    }
+    *order = index.order_;
+    return true;
+}
+
+bool IndexCountKeys(OpenIndex &index, uint32_t *count) {
+    if (!RequireKeys(index)) return false;
+    if (!detail::DescendFirst(index, 0, index.header().root)) return false;
+    uint64_t total = 0;
+    uint64_t leaves = 0;
+    for (;;) {
+        total += index.path_[index.depth_].keyCount;
+        if (++leaves > index.header().nextFree) {
+            SetErrorCell(kErrIndexDamaged);
+            return false;
+        }
+        // Climb to the nearest level with a child still to visit, as IndexNext does between leaves.
+        int lvl = index.depth_ - 1;
+        while (lvl >= 0 && index.path_[lvl].position >= index.path_[lvl].keyCount + 1) --lvl;
+        if (lvl < 0) break;
+        PathLevel &branch = index.path_[lvl];
+        uint8_t *data = index.LevelPage(lvl, branch.page);
+        if (data == nullptr) return false;
+        uint32_t child = Page(data, index.header().entrySize).child(branch.position);
+        ++branch.position;
+        if (child == 0) {
+            SetErrorCell(kErrIndexDamaged);
+            return false;
+        }
+        if (!detail::DescendFirst(index, lvl + 1, child)) return false;
+    }
+    // The walk ends on the last leaf: its last entry is current.
+    index.path_[index.depth_].position = uint16_t(index.path_[index.depth_].keyCount);
+    *count = uint32_t(total);
+    return true;
+}
+
+}  // namespace ts

@@ -1,0 +1,77 @@
+// Helpers for the index tests: an index created and attached in the test's directory, keys
+// made from numbers, and the tree check of the dump tool.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ndxcheck.h"
+#include "platform/platform.h"
+#include "tablestore/tablestore.h"
+
+namespace tstest {
+
+// A character key of `width` characters: the number with leading zeros, then spaces.
+inline std::string Key(int n, int digits, uint16_t width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d", digits, n);
+    std::string key = text;
+    key.resize(width, ' ');
+    return key;
+}
+
+// Checks an index file with the dump tool's reader; the report's problems become failures.
+inline ::testing::AssertionResult IndexSound(const std::string &path, ndx::Options options = {}) {
+    ndx::Report r = ndx::Check(path, options);
+    if (r.ok()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ndx::Describe(r, options, false);
+}
+
+// A new index file, opened and attached.
+class TestIndex {
+public:
+    TestIndex(const std::string &name, uint16_t keyLength, uint16_t keyType = 0,
+              const std::string &expression = "NAME")
+        : name_(name) {
+        ts::ClearErrorCell();
+        created_ = ts::CreateIndexFile(name, expression, keyLength, keyType);
+        Reopen();
+    }
+    // Opens an index file that exists.
+    explicit TestIndex(const std::string &name) : name_(name), created_(true) { Reopen(); }
+    ~TestIndex() { Close(); }
+    bool ok() const { return created_ && index_.attached(); }
+    ts::OpenIndex &index() { return index_; }
+    ts::OpenIndex *operator->() { return &index_; }
+    const std::string &name() const { return name_; }
+    // Writes the header back, as the record interface does after each change.
+    void Close() {
+        index_.Detach();
+        file_.reset();
+    }
+    void Reopen() {
+        Close();
+        file_.reset(ts::OpenEngineFile(name_, ts::OpenMode::ReadWriteExclusive, ts::FileRole::Index));
+        if (file_.valid()) index_.Attach(file_.get(), name_);
+    }
+    // Inserts and writes the header; the error cell on failure.
+    uint16_t Insert(uint32_t recno, const std::string &key) {
+        ts::ClearErrorCell();
+        if (!ts::IndexInsert(index_, recno, key) || !index_.WriteHeader()) return ts::ErrorCell();
+        return 0;
+    }
+    uint16_t Delete(uint32_t recno, const std::string &key) {
+        ts::ClearErrorCell();
+        if (!ts::IndexDelete(index_, recno, key, nullptr) || !index_.WriteHeader()) return ts::ErrorCell();
+        return 0;
+    }
+
+private:
+    std::string name_;
+    bool created_ = false;
+    plat::FileGuard file_;
+    ts::OpenIndex index_;
+};
+
+}  // namespace tstest

@@ -1,0 +1,454 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+
+#include "index_support.h"
+#include "scratch.h"
+
+namespace {
+
+using tstest::IndexSound;
+using tstest::Key;
+using tstest::TestIndex;
+using ts::ComparisonType;
+
+class Index : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::fault::Reset();
+        ts::ClearErrorCell();
+        blocks_ = plat::GlobalBlockCount();
+    }
+    void TearDown() override {
+        plat::fault::Reset();
+        EXPECT_EQ(plat::OpenFileCount(), 0);
+        EXPECT_EQ(plat::GlobalBlockCount(), blocks_);
+    }
+    // Every (key, recno) in index order, walked with IndexFirst and IndexNext.
+    std::vector<std::pair<std::string, uint32_t>> Walk(ts::OpenIndex &index) {
+        std::vector<std::pair<std::string, uint32_t>> out;
+        ts::IndexEntryText e;
+        if (index.empty() || !ts::IndexFirst(index, &e)) return out;
+        for (;;) {
+            out.emplace_back(e.key, e.recno);
+            EXPECT_TRUE(ts::IndexNext(index, &e));
+            if (index.endFlag()) break;
+        }
+        return out;
+    }
+    tstest::ScratchDir dir_;
+    int blocks_ = 0;
+};
+
+TEST_F(Index, NewIndexHoldsOnlyItsHeaderPage) {
+    struct Case {
+        uint16_t keyLength, keyType;
+        uint32_t entrySize;
+        uint16_t keysPerPage;
+    } cases[] = {{10, 0, 20, 25}, {8, 1, 16, 31}, {100, 0, 108, 4}, {50, 0, 60, 8}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(ts::CreateIndexFile("NEW.NDX", "TITLE", c.keyLength, c.keyType));
+        auto bytes = tstest::ReadBytes(dir_.file("NEW.NDX"));
+        ASSERT_EQ(bytes.size(), 512u);
+        EXPECT_EQ(plat::LoadU32(&bytes[0]), 0u);
+        EXPECT_EQ(plat::LoadU32(&bytes[4]), 1u);
+        EXPECT_EQ(plat::LoadU16(&bytes[12]), c.keyLength);
+        EXPECT_EQ(plat::LoadU16(&bytes[14]), c.keysPerPage);
+        EXPECT_EQ(plat::LoadU16(&bytes[16]), c.keyType);
+        EXPECT_EQ(plat::LoadU32(&bytes[18]), c.entrySize);
+        EXPECT_EQ(std::string(&bytes[24], &bytes[31]), std::string("TITLE \0", 7));
+        EXPECT_TRUE(std::all_of(bytes.begin() + 30, bytes.end(), [](uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(IndexSound(dir_.file("NEW.NDX")));
+        std::remove(dir_.file("NEW.NDX").c_str());
+    }
+}
+
+TEST_F(Index, FirstInsertMakesPageOneALeafRoot) {
+    TestIndex ix("A.NDX", 10);
+    ASSERT_TRUE(ix.ok());
+    ASSERT_EQ(ix.Insert(7, Key(1, 3, 10)), 0);
+    EXPECT_EQ(ix->header().root, 1u);
+    EXPECT_EQ(ix->header().nextFree, 2u);
+    ix.Close();
+    auto r = ndx::Check(dir_.file("A.NDX"));
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_TRUE(r.pages[0].leaf);
+    EXPECT_EQ(r.pages[0].count, 1u);
+    EXPECT_EQ(r.pages[0].entries[0].recno, 7u);
+}
+
+TEST_F(Index, TheTwentySixthAscendingKeySplitsTheLeaf) {
+    TestIndex ix("A.NDX", 10);
+    for (int i = 1; i <= 26; ++i) ASSERT_EQ(ix.Insert(uint32_t(i), Key(i, 3, 10)), 0);
+    EXPECT_EQ(ix->header().nextFree, 4u);
+    ix.Close();
+    auto r = ndx::Check(dir_.file("A.NDX"));
+    ASSERT_TRUE(r.ok()) << ndx::Describe(r, {}, true);
+    EXPECT_EQ(r.root, 3u);
+    ASSERT_EQ(r.pages.size(), 3u);
+    EXPECT_EQ(r.pages[0].count, 1u);                 // the root
+    EXPECT_EQ(r.pages[0].entries[0].key, Key(13, 3, 10));
+    EXPECT_EQ(r.pages[1].count, 13u);                // left
+    EXPECT_EQ(r.pages[2].count, 13u);                // right
+}
+
+TEST_F(Index, EqualKeysWithoutDuplicatesGive164AndChangeNothing) {
+    TestIndex ix("A.NDX", 10);
+    for (int i = 1; i <= 60; ++i) ASSERT_EQ(ix.Insert(uint32_t(i), Key(i * 2, 4, 10)), 0);
+    ix->settings().duplicates = false;
+    auto before = tstest::ReadBytes(dir_.file("A.NDX"));
+    for (int i : {2, 26, 50, 100, 120}) EXPECT_EQ(ix.Insert(999, Key(i, 4, 10)), 164) << i;
+    EXPECT_EQ(tstest::ReadBytes(dir_.file("A.NDX")), before);
+    EXPECT_EQ(ix.Insert(999, Key(3, 4, 10)), 0);
+}
+
+TEST_F(Index, AfterEqualDecidesTheSideOfEqualKeys) {
+    for (bool after : {true, false}) {
+        TestIndex ix(after ? "AFTER.NDX" : "BEFORE.NDX", 10);
+        ix->settings().afterEqual = after;
+        for (uint32_t r = 1; r <= 40; ++r) ASSERT_EQ(ix.Insert(r, Key(int(r % 3), 1, 10)), 0);
+        auto keys = Walk(ix.index());
+        ASSERT_EQ(keys.size(), 40u);
+        // Within each run of equal keys the record numbers rise (after) or fall (before).
+        for (size_t i = 1; i < keys.size(); ++i)
+            if (keys[i].first == keys[i - 1].first) {
+                EXPECT_EQ(keys[i].second > keys[i - 1].second, after) << i;
+            }
+        ix.Close();
+        EXPECT_TRUE(IndexSound(dir_.file(after ? "AFTER.NDX" : "BEFORE.NDX")));
+    }
+}
+
+TEST_F(Index, StepsPastTheEndsGiveTheEndEntryAgain) {
+    TestIndex ix("A.NDX", 10);
+    for (int i = 1; i <= 100; ++i) ASSERT_EQ(ix.Insert(uint32_t(i), Key(i, 3, 10)), 0);
+    ts::IndexEntryText e;
+    ASSERT_TRUE(ts::IndexLast(ix.index(), &e));
+    EXPECT_FALSE(ix->endFlag());
+    ASSERT_TRUE(ts::IndexNext(ix.index(), &e));
+    EXPECT_EQ(e.recno, 100u);
+    EXPECT_TRUE(ix->endFlag());
+    ASSERT_TRUE(ts::IndexFirst(ix.index(), &e));
+    ASSERT_TRUE(ts::IndexPrev(ix.index(), &e));
+    EXPECT_EQ(e.recno, 1u);
+    // Backwards across leaves gives every entry.
+    ASSERT_TRUE(ts::IndexLast(ix.index(), &e));
+    for (uint32_t r = 99; r >= 1; --r) {
+        ASSERT_TRUE(ts::IndexPrev(ix.index(), &e));
+        ASSERT_EQ(e.recno, r);
+    }
+    ASSERT_TRUE(ts::IndexCurrent(ix.index(), &e));
+    EXPECT_EQ(e.recno, 1u);
+}
+
+TEST_F(Index, WalkAfterRandomInsertsIsSortedAndSound) {
+    TestIndex ix("A.NDX", 10);
+    std::mt19937 rng(5);
+    std::multiset<std::string> model;
+    ix->settings().afterEqual = true;
+    for (uint32_t r = 1; r <= 3000; ++r) {
+        std::string k = Key(int(rng() % 2000), 5, 10);
+        ASSERT_EQ(ix.Insert(r, k), 0);
+        model.insert(k);
+    }
+    auto keys = Walk(ix.index());
+    ASSERT_EQ(keys.size(), model.size());
+    EXPECT_TRUE(std::equal(model.begin(), model.end(), keys.begin(),
+                           [](const std::string &a, const auto &b) { return a == b.first; }));
+    uint32_t count = 0;
+    ASSERT_TRUE(ts::IndexCountKeys(ix.index(), &count));
+    EXPECT_EQ(count, 3000u);
+    ix.Close();
+    auto report = ndx::Check(dir_.file("A.NDX"));
+    EXPECT_TRUE(report.ok()) << ndx::Describe(report, {}, false);
+    EXPECT_GE(report.depth, 3);
+}
+
+// Seeks of every type for values around the keys of a multi-level index against a scan.
+TEST_F(Index, SeekOfEveryTypeFindsTheFirstSatisfyingEntry) {
+    TestIndex ix("A.NDX", 4);
+    for (int i = 1; i <= 400; ++i) ASSERT_EQ(ix.Insert(uint32_t(i), Key(i * 3, 4, 4)), 0);
+    for (int v = 0; v <= 1205; v += 7) {
+        std::string value = Key(v, 4, 4);
+        for (int t = 1; t <= 6; ++t) {
+            auto type = ComparisonType(t);
+            // The expected result: the first key in order satisfying the comparison.
+            int expected = 0;
+            for (int i = 1; i <= 400 && !expected; ++i) {
+                int k = i * 3;
+                bool ok = t == 1 ? k == v : t == 2 ? k != v : t == 3 ? k < v : t == 4 ? k <= v : t == 5 ? k > v : k >= v;
+                if (ok) expected = i;
+            }
+            ts::ClearErrorCell();
+            ts::IndexEntryText e;
+            bool found = ts::IndexSeek(ix.index(), value, type, &e);
+            ASSERT_EQ(found, expected != 0) << "value " << v << " type " << t;
+            if (found) {
+                EXPECT_EQ(e.recno, uint32_t(expected)) << "value " << v << " type " << t;
+            } else {
+                EXPECT_EQ(ts::ErrorCell(), 59);
+            }
+        }
+    }
+}
+
+TEST_F(Index, AFailedEqualSeekStandsOnTheNextGreaterKey) {
+    TestIndex ix("A.NDX", 10);
+    for (int i = 1; i <= 100; ++i) ASSERT_EQ(ix.Insert(uint32_t(i), Key(i * 10, 4, 10)), 0);
+    ts::IndexEntryText e;
+    EXPECT_FALSE(ts::IndexSeek(ix.index(), Key(255, 4, 10), ComparisonType::Equal, &e));
+    EXPECT_EQ(ts::ErrorCell(), 59);
+    ASSERT_TRUE(ts::IndexCurrent(ix.index(), &e));
+    EXPECT_EQ(e.recno, 26u);
+}
+
+// A descending index: made by hand from two keys in falling order; inserts keep the order.
+TEST_F(Index, DescendingIndexesKeepTheirOrder) {
+    {
+        TestIndex ix("D.NDX", 4);
+        ASSERT_EQ(ix.Insert(1, Key(500, 4, 4)), 0);
+        ASSERT_EQ(ix.Insert(2, Key(501, 4, 4)), 0);
+    }
+    auto bytes = tstest::ReadBytes(dir_.file("D.NDX"));
+    std::swap_ranges(&bytes[512 + 4], &bytes[512 + 16], &bytes[512 + 16]);  // entries 0 and 1
+    tstest::WriteBytes(dir_.file("D.NDX"), bytes);
+    TestIndex ix("D.NDX");
+    ASSERT_TRUE(ix.ok());
+    std::mt19937 rng(2);
+    for (uint32_t r = 3; r <= 300; ++r) ASSERT_EQ(ix.Insert(r, Key(int(rng() % 1000), 4, 4)), 0);
+    ts::KeyOrder order;
+    ASSERT_TRUE(ts::DetectOrder(ix.index(), &order));
+    EXPECT_EQ(order, ts::KeyOrder::Descending);
+    auto keys = Walk(ix.index());
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end(), [](auto &a, auto &b) { return a.first > b.first; }));
+    // Seeks on a descending index: "less than" finds the first key below the value.
+    ts::IndexEntryText e;
+    ASSERT_TRUE(ts::IndexSeek(ix.index(), Key(500, 4, 4), ComparisonType::Less, &e));
+    EXPECT_LT(e.key, Key(500, 4, 4));
+    auto it = std::find_if(keys.begin(), keys.end(), [](auto &k) { return k.first < Key(500, 4, 4); });
+    EXPECT_EQ(e.key, it->first);
+    ASSERT_TRUE(ts::IndexSeek(ix.index(), Key(2000, 4, 4), ComparisonType::Less, &e));
+    EXPECT_EQ(e.key, keys.front().first);  // the first entry satisfies
+    EXPECT_FALSE(ts::IndexSeek(ix.index(), Key(2000, 4, 4), ComparisonType::Greater, &e));
+    ix.Close();
+    EXPECT_TRUE(IndexSound(dir_.file("D.NDX")));
+}
+
+TEST_F(Index, DeletingTheOnlyKeyEmptiesTheIndex) {
+    TestIndex ix("A.NDX", 10);
+    ASSERT_EQ(ix.Insert(3, Key(1, 2, 10)), 0);
+    EXPECT_EQ(ix.Delete(4, Key(1, 2, 10)), 59);
+    EXPECT_EQ(ix.Delete(3, Key(1, 2, 10)), 0);
+    EXPECT_EQ(ix->header().root, 0u);
+    EXPECT_EQ(ix->header().nextFree, 1u);
+    ix.Close();
+    EXPECT_TRUE(IndexSound(dir_.file("A.NDX")));
+}
+
+// Random inserts and deletes against a model, with the tree checked as it goes: borrowing,
+// merging, freeing pages and root collapse all happen on the way down to empty.
+TEST_F(Index, RandomDeletesKeepTheTreeSound) {
+    for (uint16_t keyLength : {10, 100}) {
+        std::string name = keyLength == 10 ? "A.NDX" : "B.NDX";
+        TestIndex ix(name, keyLength);
+        std::mt19937 rng(keyLength);
+        std::vector<std::pair<std::string, uint32_t>> model;
+        int n = keyLength == 10 ? 1500 : 400;
+        for (uint32_t r = 1; r <= uint32_t(n); ++r) {
+            std::string k = Key(int(rng() % 100000), 6, keyLength);
+            ASSERT_EQ(ix.Insert(r, k), 0);
+            model.emplace_back(k, r);
+        }
+        std::shuffle(model.begin(), model.end(), rng);
+        uint32_t lastNextFree = ix->header().nextFree;
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(ix.Delete(model[i].second, model[i].first), 0) << i;
+            EXPECT_LE(ix->header().nextFree, lastNextFree);
+            lastNextFree = ix->header().nextFree;
+            if (i % 97 == 0 || model.size() - i < 30) {
+                ASSERT_TRUE(IndexSound(dir_.file(name))) << "after " << i + 1 << " deletes";
+                if (!ix->empty()) {
+                    // The neighbour is current: an entry still in the index.
+                    ts::IndexEntryText e;
+                    ASSERT_TRUE(ts::IndexCurrent(ix.index(), &e));
+                    EXPECT_NE(e.recno, model[i].second);
+                }
+            }
+        }
+        EXPECT_EQ(ix->header().root, 0u);
+        EXPECT_EQ(ix->header().nextFree, 1u);
+    }
+}
+
+TEST_F(Index, DeleteLeavesTheNextEntryCurrent) {
+    TestIndex ix("A.NDX", 10);
+    for (int i = 1; i <= 80; ++i) ASSERT_EQ(ix.Insert(uint32_t(i), Key(i, 3, 10)), 0);
+    ts::IndexEntryText e;
+    ASSERT_TRUE(ts::IndexDelete(ix.index(), 40, Key(40, 3, 10), &e));
+    EXPECT_EQ(e.recno, 41u);
+    ASSERT_TRUE(ts::IndexCurrent(ix.index(), &e));
+    EXPECT_EQ(e.recno, 41u);
+    ASSERT_TRUE(ts::IndexDelete(ix.index(), 80, Key(80, 3, 10), &e));
+    EXPECT_EQ(e.recno, 79u);  // the last one: its predecessor
+}
+
+TEST_F(Index, ChangeRecnoRewritesTheEntry) {
+    TestIndex ix("A.NDX", 10);
+    for (int i = 1; i <= 50; ++i) ASSERT_EQ(ix.Insert(uint32_t(i), Key(i % 5, 1, 10)), 0);
+    ASSERT_TRUE(ts::IndexChangeRecno(ix.index(), Key(2, 1, 10), 17, 1017));
+    EXPECT_FALSE(ts::IndexChangeRecno(ix.index(), Key(2, 1, 10), 18, 1018));
+    EXPECT_EQ(ts::ErrorCell(), 59);
+    ts::ClearErrorCell();
+    EXPECT_TRUE(ts::IndexSeekEntry(ix.index(), Key(2, 1, 10), 1017));
+    EXPECT_FALSE(ts::IndexSeekEntry(ix.index(), Key(2, 1, 10), 17));
+}
+
+TEST_F(Index, NumericKeysCompareAtTheirTextPrecision) {
+    TestIndex ix("N.NDX", 8, 1);
+    ix->settings().decimals = 2;
+    for (const char *v : {"1234567.89", "1234567.88", "-5", "0.5", "12"}) ASSERT_EQ(ix.Insert(1, v), 0);
+    ts::IndexEntryText e;
+    ASSERT_TRUE(ts::IndexSeek(ix.index(), "1234567.89", ComparisonType::Equal, &e));
+    EXPECT_EQ(e.key, "1234567.89");
+    ASSERT_TRUE(ts::IndexFirst(ix.index(), &e));
+    EXPECT_EQ(e.key, "-5.00");
+    ASSERT_TRUE(ts::IndexNext(ix.index(), &e));
+    EXPECT_EQ(e.key, ".50");
+    // At 2 decimals a stored 7.004 reads as 7.00: equal to the value 7.
+    ASSERT_EQ(ix.Insert(2, "7.004"), 0);
+    ASSERT_TRUE(ts::IndexSeek(ix.index(), "7", ComparisonType::Equal, &e));
+    EXPECT_EQ(e.recno, 2u);
+    EXPECT_EQ(e.key, "7.00");
+    ix.Close();
+    ndx::Options o;
+    o.decimals = 2;
+    EXPECT_TRUE(IndexSound(dir_.file("N.NDX"), o));
+}
+
+TEST_F(Index, DateKeysAreDayNumbers) {
+    TestIndex ix("D.NDX", 8, 1);
+    ix->settings().dateKey = true;
+    ASSERT_EQ(ix.Insert(1, "20000101"), 0);
+    ASSERT_EQ(ix.Insert(2, "        "), 0);
+    ix.Close();
+    auto r = ndx::Check(dir_.file("D.NDX"));
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.leafKeys.size(), 2u);
+    EXPECT_EQ(plat::LoadF64(r.leafKeys[0].first.data()), 1721029.0);
+    EXPECT_EQ(plat::LoadF64(r.leafKeys[1].first.data()), 2451545.0);
+}
+
+TEST_F(Index, HighBytesOrderBeforeLetters) {
+    TestIndex ix("A.NDX", 3);
+    ASSERT_EQ(ix.Insert(1, "ABC"), 0);
+    ASSERT_EQ(ix.Insert(2, "\xE9" "AA"), 0);
+    ts::IndexEntryText e;
+    ASSERT_TRUE(ts::IndexFirst(ix.index(), &e));
+    EXPECT_EQ(e.recno, 2u);
+}
+
+TEST_F(Index, PatternSeeksTestEveryKey) {
+    TestIndex ix("P.NDX", 8);
+    const char *keys[] = {"Apple   ", "banana  ", "Cherry  ", "apricot "};
+    for (uint32_t i = 0; i < 4; ++i) ASSERT_EQ(ix.Insert(i + 1, keys[i]), 0);
+    struct Case {
+        ts::PatternKind kind;
+        bool fold;
+        const char *value;
+        ComparisonType type;
+        uint32_t recno;  // 0: none
+    } cases[] = {
+        {ts::PatternKind::Prefix, false, "ap", ComparisonType::Equal, 4},
+        {ts::PatternKind::Prefix, true, "ap", ComparisonType::Equal, 1},
+        {ts::PatternKind::Contains, false, "err", ComparisonType::Equal, 3},
+        {ts::PatternKind::Contains, false, "xyz", ComparisonType::Equal, 0},
+        {ts::PatternKind::Suffix, false, "  yrr", ComparisonType::Equal, 3},  // "rry  " reversed
+        {ts::PatternKind::Prefix, false, "Apple", ComparisonType::NotEqual, 3},
+        {ts::PatternKind::Prefix, false, "B", ComparisonType::Greater, 3},
+        {ts::PatternKind::Prefix, false, "Apple", ComparisonType::LessEqual, 1},
+    };
+    for (const auto &c : cases) {
+        ix->settings().pattern = c.kind;
+        ix->settings().fold = c.fold;
+        ts::ClearErrorCell();
+        ts::IndexEntryText e;
+        bool found = ts::IndexSeek(ix.index(), c.value, c.type, &e);
+        EXPECT_EQ(found, c.recno != 0) << c.value;
+        if (found) {
+            EXPECT_EQ(e.recno, c.recno) << c.value;
+        } else {
+            EXPECT_EQ(ts::ErrorCell(), 59);
+        }
+    }
+}
+
+TEST_F(Index, AFullDiskStopsTheInsertBeforeAnythingIsWritten) {
+    TestIndex ix("A.NDX", 10);
+    for (int i = 1; i <= 25; ++i) ASSERT_EQ(ix.Insert(uint32_t(i), Key(i, 3, 10)), 0);
+    ix.Close();
+    plat::fault::SetFreeSpace(2048);  // room for the pages that are there, not for two more
+    ix.Reopen();
+    auto before = tstest::ReadBytes(dir_.file("A.NDX"));
+    EXPECT_EQ(ix.Insert(26, Key(26, 3, 10)), 46);
+    EXPECT_EQ(tstest::ReadBytes(dir_.file("A.NDX")), before);
+    plat::fault::ClearFreeSpace();
+}
+
+TEST_F(Index, ThePageCacheBuildsTheSameFile) {
+    std::vector<std::string> keys;
+    std::mt19937 rng(9);
+    for (int i = 0; i < 2000; ++i) keys.push_back(Key(int(rng() % 5000), 5, 10));
+    for (bool cached : {false, true}) {
+        TestIndex ix(cached ? "C.NDX" : "U.NDX", 10);
+        if (cached) {
+            int capacity = ts::PageCacheCapacityFor(2000, 25, plat::GlobalLargestFree());
+            EXPECT_EQ(capacity, 120);
+            ASSERT_TRUE(ix->EnablePageCache(8));
+            EXPECT_EQ(ix->pageCacheCapacity(), 8);
+        }
+        for (uint32_t r = 0; r < keys.size(); ++r) ASSERT_TRUE(ts::IndexInsert(ix.index(), r + 1, keys[r]));
+        ASSERT_TRUE(cached ? ix->FlushPageCache() : ix->WriteHeader());
+    }
+    EXPECT_EQ(tstest::ReadBytes(dir_.file("C.NDX")), tstest::ReadBytes(dir_.file("U.NDX")));
+    EXPECT_TRUE(IndexSound(dir_.file("C.NDX")));
+}
+
+TEST_F(Index, CacheSizingFollowsTheTreeEstimateAndMemory) {
+    struct Case {
+        uint32_t records;
+        uint16_t keysPerPage;
+        uint32_t largestFree;
+        int capacity;
+    } cases[] = {
+        {0, 25, 1u << 20, 0},       // 1 page, doubled: 2, below 3: off
+        {25, 25, 1u << 20, 4},      // 1 + 1 = 2, doubled
+        {1000, 25, 1u << 20, 86},   // 1 + 40 + 2 + 1 = 44 -> 88? see below
+        {1000000, 8, 1u << 20, 120},
+        {1000000, 8, 522 * 10, 8},
+        {1000000, 8, 522 * 4, 0},
+    };
+    for (const auto &c : cases) {
+        int expected = c.capacity;
+        if (c.records == 1000) expected = 2 * (1 + 40 + 2 + 1);
+        EXPECT_EQ(ts::PageCacheCapacityFor(c.records, c.keysPerPage, c.largestFree), expected) << c.records;
+    }
+}
+
+TEST_F(Index, DetachWithoutFlushLeavesCachedPagesUnwritten) {
+    TestIndex ix("A.NDX", 10);
+    ASSERT_TRUE(ix->EnablePageCache(4));
+    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(ts::IndexInsert(ix.index(), uint32_t(i), Key(i, 3, 10)));
+    // The first insert made page 1 (written at once); the later ones changed it in the cache.
+    auto bytes = tstest::ReadBytes(dir_.file("A.NDX"));
+    ASSERT_GE(bytes.size(), 1024u);
+    EXPECT_EQ(plat::LoadU32(&bytes[512]), 1u);
+    ASSERT_TRUE(ix->FlushPageCache());
+    bytes = tstest::ReadBytes(dir_.file("A.NDX"));
+    EXPECT_EQ(plat::LoadU32(&bytes[512]), 5u);
+}
+
+}  // namespace
