@@ -1,0 +1,89 @@
+#include "jax/channelpool.h"
+
+#include "jax/jaxapi.h"
+#include "jax/storebridge.h"
+#include "platform/api.h"
+#include "platform/memory.h"
+
+namespace jax {
+
+namespace {
+
+constexpr int kChannels = 3;
+constexpr uint32_t kChannelStateBytes = 140;
+constexpr int16_t kFileSlots = 6;
+
+struct ChannelPool {
+    int inUse = 0;
+    int16_t slots[kChannels] = {};
+    plat::HGLOBAL stateBlocks[kChannels] = {};
+};
+
+ChannelPool g_pool;
+
+void FreeStateBlocks() {
+    for (int i = 0; i < kChannels; ++i) {
+        if (g_pool.stateBlocks[i] != 0) plat::GlobalFree(g_pool.stateBlocks[i]);
+        g_pool.stateBlocks[i] = 0;
+        SetChannelStateBlock(static_cast<int16_t>(i + 1), 0);
+    }
+}
+
+// The first channel starts the engine: the slots, the channel state blocks and the record
+// interface's file slots.
+bool StartEngine() {
+    for (int i = 0; i < kChannels; ++i) g_pool.slots[i] = static_cast<int16_t>(i + 1);
+    for (int i = 0; i < kChannels; ++i) {
+        g_pool.stateBlocks[i] =
+            plat::GlobalAlloc(plat::kGmemMoveable | plat::kGmemZeroInit, kChannelStateBytes);
+        if (g_pool.stateBlocks[i] == 0) {
+            FreeStateBlocks();
+            return false;
+        }
+    }
+    for (int i = 0; i < kChannels; ++i)
+        SetChannelStateBlock(static_cast<int16_t>(i + 1), g_pool.stateBlocks[i]);
+    if (!InitRecordInterface(kFileSlots)) {
+        // Nothing is out: leave nothing allocated either.
+        FreeStateBlocks();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int16_t TakeChannel() {
+    if (g_pool.inUse == 0 && !StartEngine()) return 0;
+    if (g_pool.inUse == kChannels) return 0;
+    for (int16_t &slot : g_pool.slots) {
+        if (slot != 0) {
+            int16_t channel = slot;
+            slot = 0;
+            ++g_pool.inUse;
+            return channel;
+        }
+    }
+    return 0;
+}
+
+void GiveBackChannel(int16_t channel) {
+    if (g_pool.inUse == 0) return;
+    if (--g_pool.inUse == 0) {
+        FreeStateBlocks();
+        ShutDownStore();
+    }
+    for (int16_t &slot : g_pool.slots) {
+        if (slot == 0) {
+            slot = channel;
+            return;
+        }
+    }
+}
+
+int ChannelsInUse() { return g_pool.inUse; }
+
+}  // namespace jax
+
+VEL_EXPORT int16_t VELDB3JAXGETID(int16_t) { return jax::TakeChannel(); }
+VEL_EXPORT void VELDB3JAXRETID(int16_t channel) { jax::GiveBackChannel(channel); }

@@ -1,0 +1,66 @@
+// VELDB3JAX: one command line in, one result code out.
+//
+// Every call is bracketed by the record interface's save (131) and select (132) messages, so
+// that a command never disturbs the channel and positions a record-interface caller holds. No
+// file stays open and no working block stays held when a call returns.
+#include <cstring>
+
+#include "jax/commandforms.h"
+#include "jax/commandtable.h"
+#include "jax/commandwords.h"
+#include "jax/enginestate.h"
+#include "jax/jaxapi.h"
+#include "jax/names.h"
+#include "jax/storebridge.h"
+#include "platform/api.h"
+
+namespace jax {
+
+namespace {
+
+int16_t RunLine(const char *line, JaxResultBlock *block) {
+    CommandWords words;
+    if (int16_t code = words.Split(line)) return code;
+    Upper(words.word(1));
+    Upper(words.word(2));
+
+    BeginStoreCommand();
+    ResetCommandState();
+
+    CommandRow row;
+    if (!FindCommand(words.word(1), words.word(2), &row)) return 2;
+    const CommandTableRow &entry = RowOf(row);
+    if (words.count() < entry.fewestWords) return entry.codeIfFewer;
+    if (row == CommandRow::Browse) return 2;
+
+    int16_t code = RunCommand(row, words, block);
+    // Whatever the routine left behind goes now: the words, every registered work block and
+    // the table store's working files.
+    words.Release();
+    EndStoreCommand();
+    return code;
+}
+
+}  // namespace
+
+}  // namespace jax
+
+VEL_EXPORT int16_t VELDB3JAX(int16_t channel, int16_t reserved, int16_t useBlock, void *text) {
+    using namespace jax;
+    int16_t parked = static_cast<int16_t>(SendRecordMessage(channel, kDbmSaveChannel));
+    Engine().reserved = reserved;
+    JaxResultBlock *block = useBlock != 0 ? static_cast<JaxResultBlock *>(text) : nullptr;
+    // A null line (or a block without one) is taken as an empty line.
+    const char *line = block != nullptr ? (text != nullptr ? block->commandText : nullptr)
+                                        : static_cast<const char *>(text);
+    if (useBlock != 0 && text == nullptr) block = nullptr;
+    int16_t code = RunLine(line, block);
+    SendRecordMessage(parked, kDbmSelectChannel);
+    if (block != nullptr) block->status = code;
+    return code;
+}
+
+VEL_EXPORT char *DB3GETJAXVERSION(char *buffer) {
+    if (buffer != nullptr) std::memcpy(buffer, "1.41", 5);
+    return buffer;
+}

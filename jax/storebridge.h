@@ -1,0 +1,32 @@
+// The few table-store services the command entry and the channel pool call around every
+// command: the record interface's channel bracket, the working state of the table store, and
+// the release of everything a command or the engine holds.
+#pragma once
+#include <cstdint>
+
+#include "platform/api.h"
+
+namespace jax {
+
+// Record-interface message numbers the engine sends.
+inline constexpr int16_t kDbmInit = 100;
+inline constexpr int16_t kDbmSaveChannel = 131;
+inline constexpr int16_t kDbmSelectChannel = 132;
+
+// Sends a message to the record interface with no parameter block and no name.
+int32_t SendRecordMessage(int16_t channel, int16_t message);
+// DBM_INIT on channel 1 with this many file slots; false when it failed.
+bool InitRecordInterface(int16_t slots);
+// Hands the record interface the block in which it keeps a channel's saved state.
+void SetChannelStateBlock(int16_t channel, plat::HGLOBAL block);
+
+// The start of a command: the table store's working files are marked unused and the error
+// cell cleared.
+void BeginStoreCommand();
+// The end of a command: every registered work block released, the working files closed.
+void EndStoreCommand();
+// The last channel given back: as EndStoreCommand, and the record interface's file slot table
+// freed, so that the next channel starts the engine afresh.
+void ShutDownStore();
+
+}  // namespace jax

@@ -1,0 +1,107 @@
+// Small dBASE III tables for the tests, built byte by byte, and a fresh working directory per
+// test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace jaxtest {
+
+struct Field {
+    std::string name;
+    char type;
+    int width;
+    int decimals = 0;
+};
+
+struct Row {
+    std::vector<std::string> values;
+    bool deleted = false;
+};
+
+// A table file: header, descriptors, 0x0D, the records (values left-aligned, N right-aligned).
+inline std::string MakeTable(const std::vector<Field> &fields, const std::vector<Row> &rows) {
+    std::string out(32, '\0');
+    int recordLength = 1;
+    for (const Field &f : fields) recordLength += f.width;
+    out[0] = 3;
+    out[1] = 100;
+    out[2] = 1;
+    out[3] = 1;
+    plat::StoreU32(&out[4], static_cast<uint32_t>(rows.size()));
+    plat::StoreU16(&out[8], static_cast<uint16_t>(32 * (fields.size() + 1) + 1));
+    plat::StoreU16(&out[10], static_cast<uint16_t>(recordLength));
+    for (const Field &f : fields) {
+        std::string d(32, '\0');
+        d.replace(0, f.name.size(), f.name);
+        d[11] = f.type;
+        d[16] = static_cast<char>(f.width);
+        d[17] = static_cast<char>(f.decimals);
+        out += d;
+    }
+    out += '\x0D';
+    for (const Row &row : rows) {
+        std::string record(1, row.deleted ? '*' : ' ');
+        for (size_t i = 0; i < fields.size(); ++i) {
+            std::string v = i < row.values.size() ? row.values[i] : "";
+            v = v.substr(0, fields[i].width);
+            std::string pad(fields[i].width - v.size(), ' ');
+            record += fields[i].type == 'N' ? pad + v : v + pad;
+        }
+        out += record;
+    }
+    return out;
+}
+
+inline void WriteBytes(const std::string &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline bool Exists(const std::string &path) { return std::filesystem::exists(path); }
+
+// Each test works in a fresh directory of its own, which is also the current directory, with
+// a WIN.INI of its own and a fixed clock.
+class JaxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (std::filesystem::temp_directory_path() / "jaxtestXXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        setenv("VEL_WININI", (dir_ / "WIN.INI").c_str(), 1);
+        plat::SetFixedClock({2026, 12, 23, 3}, {8, 0, 0, 0});
+        plat::fault::Reset();
+        baseFiles_ = plat::OpenFileCount();
+        baseBlocks_ = plat::GlobalBlockCount();
+    }
+    void TearDown() override {
+        plat::fault::Reset();
+        plat::ClearFixedClock();
+        std::filesystem::current_path(old_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    // Nothing a command opened or allocated is still held.
+    void ExpectNothingHeld() {
+        EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
+        EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
+    }
+    std::filesystem::path dir_, old_;
+    int baseFiles_ = 0, baseBlocks_ = 0;
+};
+
+}  // namespace jaxtest
