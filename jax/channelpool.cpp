@@ -1,8 +1,6 @@
 #include "jax/channelpool.h"
 
-#include "jax/jaxapi.h"
 #include "jax/storebridge.h"
-#include "platform/api.h"
 #include "platform/memory.h"
 
 namespace jax {
@@ -25,12 +23,11 @@ void FreeStateBlocks() {
     for (int i = 0; i < kChannels; ++i) {
         if (g_pool.stateBlocks[i] != 0) plat::GlobalFree(g_pool.stateBlocks[i]);
         g_pool.stateBlocks[i] = 0;
-        SetChannelStateBlock(static_cast<int16_t>(i + 1), 0);
     }
 }
 
-// The first channel starts the engine: the slots, the channel state blocks and the record
-// interface's file slots.
+// The first channel starts the engine: the slots, a 140-byte block per channel for the state
+// the record interface saves, and the record interface's file slots.
 bool StartEngine() {
     for (int i = 0; i < kChannels; ++i) g_pool.slots[i] = static_cast<int16_t>(i + 1);
     for (int i = 0; i < kChannels; ++i) {
@@ -41,8 +38,6 @@ bool StartEngine() {
             return false;
         }
     }
-    for (int i = 0; i < kChannels; ++i)
-        SetChannelStateBlock(static_cast<int16_t>(i + 1), g_pool.stateBlocks[i]);
     if (!InitRecordInterface(kFileSlots)) {
         // Nothing is out: leave nothing allocated either.
         FreeStateBlocks();
@@ -84,6 +79,3 @@ void GiveBackChannel(int16_t channel) {
 int ChannelsInUse() { return g_pool.inUse; }
 
 }  // namespace jax
-
-VEL_EXPORT int16_t VELDB3JAXGETID(int16_t) { return jax::TakeChannel(); }
-VEL_EXPORT void VELDB3JAXRETID(int16_t channel) { jax::GiveBackChannel(channel); }

@@ -179,10 +179,8 @@ int16_t ParseValueGroup(std::string_view text, bool range, ValueGroup *group) {
     }
     if (range && items.size() != 2) return 134;
 
-    group->memory.reset(plat::GlobalAlloc(plat::kGmemMoveable | plat::kGmemZeroInit,
-                                          kGroupValueBytes * static_cast<uint32_t>(items.size())));
-    char *memory = group->memory ? static_cast<char *>(plat::GlobalLock(group->memory.get()))
-                                 : nullptr;
+    group->memory = ts::WorkBlock(kGroupValueBytes * static_cast<uint32_t>(items.size()));
+    char *memory = group->memory.chars();
     if (memory == nullptr) return 48;
 
     group->values.clear();

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memory.h"
+#include "tablestore/work_blocks.h"
 
 namespace jax {
 
@@ -40,7 +40,7 @@ struct ConditionValue {
 struct ValueGroup {
     std::string name;
     std::vector<ConditionValue> values;
-    plat::GlobalGuard memory;  // the value texts, 261 bytes a value
+    ts::WorkBlock memory;  // the value texts, 261 bytes a value
 };
 
 // A condition slot. The plain value points into the slot itself, so a slot is neither copied

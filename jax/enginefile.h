@@ -1,15 +1,15 @@
-// The table-store file services the commands use, behind one small door: opening a file with
-// the engine's modes and error codes, the table header, finding a field, the header date.
+// The table-store services the commands use, with their failures given back as result codes:
+// an open engine file that closes itself, the checked table header, finding a field.
 #pragma once
 #include <cstdint>
 #include <string_view>
 
-#include "platform/files.h"
+#include "tablestore/tablestore.h"
 
 namespace jax {
 
-enum class OpenMode : uint8_t { ReadShared, ReadWriteExclusive, CreateExclusive };
-enum class FileRole : uint8_t { Table, SecondFile, Index };
+using ts::FileRole;
+using ts::OpenMode;
 
 // An open engine file, closed when it goes out of scope.
 class EngineFile {
@@ -19,52 +19,42 @@ public:
     EngineFile &operator=(const EngineFile &) = delete;
     ~EngineFile() { Close(); }
 
-    // Opens or creates the file; gives 0 or the open code of its role.
+    // Opens or creates the file (OpenEngineFile); gives 0 or the open code of its role.
     int16_t Open(const char *name, OpenMode mode, FileRole role);
-    void Close();
+    void Close() { file_.reset(); }
     plat::HFILE get() const { return file_.get(); }
-    bool valid() const { return file_.valid(); }
 
 private:
     plat::FileGuard file_;
 };
 
-// The table header as read, with its numbers taken out.
+// The table header as read and checked, and its field count.
 struct TableInfo {
-    uint8_t header[32] = {};
-    uint32_t recordCount = 0;
-    uint16_t headerLength = 0;
-    uint16_t recordLength = 0;
+    ts::TableHeader header;
     int fieldCount = 0;
+    uint32_t recordCount() const { return header.recordCount; }
+    uint16_t headerLength() const { return header.headerLength; }
+    uint16_t recordLength() const { return header.recordLength; }
 };
 
-// Reads and checks the header at the start of the file (44, 5, 102, 11, 140).
+// Reads and checks the header at offset 0 (44, 5, 102, 11, 140).
 int16_t ReadTableInfo(plat::HFILE file, TableInfo *info);
 
 struct FieldInfo {
-    char name[11] = {};
-    char type = 0;
-    uint8_t width = 0;
-    uint8_t decimals = 0;
+    ts::FieldDescriptor descriptor;
     uint16_t offset = 0;  // in the record; the deletion mark is 0
+    uint8_t width() const { return descriptor.width; }
+    char type() const { return descriptor.type; }
 };
 
-// Finds a field by its upper-case name among the descriptors after the header; leaves the file
-// after that descriptor. Gives 0, 34 when no field has that name, 44 on a short read, and 44
-// when the field would end beyond the record length the header gives (a damaged header).
+// Finds a field by its upper-case name among the descriptors; leaves the file after that
+// descriptor. Gives 0, 34 when no field has that name, 44 on a short read, and 44 as well when
+// the field would end beyond the record length the header gives (a damaged header: the field
+// cannot be read from any record).
 int16_t LookUpField(plat::HFILE file, const TableInfo &info, std::string_view name,
                     FieldInfo *field);
 
-// Sets the header date to today.
-void StampToday(uint8_t header[32]);
-// Whether a file of that name exists.
-bool FileExists(const char *name);
-// Free bytes of the path's drive less one sector, and the sector size.
-uint64_t DiskFreeBytes(const char *path, uint32_t *sectorSize);
-
-// Reads or writes exactly count bytes at the file position; false when fewer moved.
-bool ReadExact(plat::HFILE file, void *buffer, uint32_t count);
-bool WriteExact(plat::HFILE file, const void *buffer, uint32_t count);
-bool SeekTo(plat::HFILE file, int64_t offset);
+// The error cell's code after a failed table-store call (149 should a failure leave none).
+int16_t LastCode();
 
 }  // namespace jax

@@ -3,16 +3,13 @@
 // Every call is bracketed by the record interface's save (131) and select (132) messages, so
 // that a command never disturbs the channel and positions a record-interface caller holds. No
 // file stays open and no working block stays held when a call returns.
-#include <cstring>
-
 #include "jax/commandforms.h"
 #include "jax/commandtable.h"
 #include "jax/commandwords.h"
 #include "jax/enginestate.h"
-#include "jax/jaxapi.h"
+#include "jax/jaxentry.h"
 #include "jax/names.h"
 #include "jax/storebridge.h"
-#include "platform/api.h"
 
 namespace jax {
 
@@ -43,24 +40,17 @@ int16_t RunLine(const char *line, JaxResultBlock *block) {
 
 }  // namespace
 
-}  // namespace jax
-
-VEL_EXPORT int16_t VELDB3JAX(int16_t channel, int16_t reserved, int16_t useBlock, void *text) {
-    using namespace jax;
+int16_t RunJax(int16_t channel, int16_t reserved, int16_t useBlock, void *text) {
     int16_t parked = static_cast<int16_t>(SendRecordMessage(channel, kDbmSaveChannel));
     Engine().reserved = reserved;
     JaxResultBlock *block = useBlock != 0 ? static_cast<JaxResultBlock *>(text) : nullptr;
-    // A null line (or a block without one) is taken as an empty line.
-    const char *line = block != nullptr ? (text != nullptr ? block->commandText : nullptr)
-                                        : static_cast<const char *>(text);
-    if (useBlock != 0 && text == nullptr) block = nullptr;
+    // A null line, or a block without one, is taken as an empty line.
+    const char *line = block != nullptr ? block->commandText : static_cast<const char *>(text);
     int16_t code = RunLine(line, block);
     SendRecordMessage(parked, kDbmSelectChannel);
     if (block != nullptr) block->status = code;
     return code;
 }
 
-VEL_EXPORT char *DB3GETJAXVERSION(char *buffer) {
-    if (buffer != nullptr) std::memcpy(buffer, "1.41", 5);
-    return buffer;
-}
+}  // namespace jax
+

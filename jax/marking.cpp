@@ -4,16 +4,15 @@
 #include "jax/commands.h"
 #include "jax/names.h"
 #include "jax/reports.h"
-#include "platform/memory.h"
 
 namespace jax {
 
 int16_t MarkRecord(plat::HFILE table, TableInfo *info, uint32_t r, char *record, char mark) {
     record[0] = mark;
-    int64_t offset = info->headerLength + int64_t(r - 1) * info->recordLength;
-    if (!SeekTo(table, offset) || !WriteExact(table, record, info->recordLength)) return 55;
-    StampToday(info->header);
-    if (!SeekTo(table, 0) || !WriteExact(table, info->header, 32)) return 55;
+    if (!ts::WriteRecord(table, info->header, r, reinterpret_cast<uint8_t *>(record)))
+        return LastCode();
+    ts::StampToday(&info->header);
+    if (!ts::WriteTableHeader(table, info->header)) return LastCode();
     return 0;
 }
 
@@ -24,17 +23,14 @@ int16_t MarkByNumber(const char *table, const char *recordWord, char mark) {
     int32_t r = ReadLong(recordWord);
     TableInfo info;
     if (int16_t code = ReadTableInfo(file.get(), &info)) return code;
-    if (r <= 0 || static_cast<uint32_t>(r) > info.recordCount) return 106;
-    int64_t offset = info.headerLength + int64_t(r - 1) * info.recordLength;
-    if (!SeekTo(file.get(), offset)) return 44;
-    plat::GlobalGuard block(plat::GlobalAlloc(plat::kGmemMoveable, info.recordLength + 1u));
-    char *record = block ? static_cast<char *>(plat::GlobalLock(block.get())) : nullptr;
-    if (record == nullptr) return 48;
-    if (!ReadExact(file.get(), record, info.recordLength)) return 44;
-    if (int16_t code = MarkRecord(file.get(), &info, static_cast<uint32_t>(r), record, mark))
+    if (r <= 0 || static_cast<uint32_t>(r) > info.recordCount()) return ts::SetErrorCell(106);
+    ts::WorkBlock record(info.recordLength() + 1u);
+    if (!record.ok()) return LastCode();
+    if (!ts::ReadRecord(file.get(), info.header, static_cast<uint32_t>(r), record.data()))
+        return LastCode();
+    if (int16_t code = MarkRecord(file.get(), &info, static_cast<uint32_t>(r), record.chars(), mark))
         return code;
-    ReportStatus(mark == kDeletedMark ? "\n\nJAX Delete Completed.\n"
-                                      : "\n\nJAX Undelete Completed.\n");
+    ReportStatus(mark == '*' ? "\n\nJAX Delete Completed.\n" : "\n\nJAX Undelete Completed.\n");
     return 0;
 }
 

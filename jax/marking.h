@@ -6,9 +6,6 @@
 
 namespace jax {
 
-inline constexpr char kDeletedMark = '*';
-inline constexpr char kLiveMark = ' ';
-
 // Writes `record` (recordLength bytes, already read) back as record number r with the mark in
 // its first byte, then the header with today's date. 55 when a write comes short.
 int16_t MarkRecord(plat::HFILE table, TableInfo *info, uint32_t r, char *record, char mark);

@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-namespace jax {
+#include "tablestore/error_cell.h"
 
-OutputBuffer::~OutputBuffer() {
-    if (block_ != 0) plat::GlobalFree(block_);
-}
+namespace jax {
 
 int16_t OutputBuffer::Prepare(plat::HFILE file, uint16_t recordLength) {
     file_ = file;
     recordLength_ = recordLength;
     uint32_t length = std::max<uint32_t>(recordLength, 1);
     capacity_ = std::max<uint32_t>(1, kOutputBufferBytes / length) * length;
-    block_ = plat::GlobalAlloc(plat::kGmemMoveable, capacity_);
-    buffer_ = block_ != 0 ? static_cast<char *>(plat::GlobalLock(block_)) : nullptr;
+    block_ = ts::WorkBlock(capacity_);
+    buffer_ = block_.chars();
     return buffer_ != nullptr ? 0 : 48;
 }
 
@@ -33,7 +31,7 @@ int16_t OutputBuffer::Flush() {
     int32_t wrote = plat::WriteFile(file_, buffer_, used_);
     bool whole = wrote == static_cast<int32_t>(used_);
     used_ = 0;
-    return whole ? 0 : 55;
+    return whole ? 0 : static_cast<int16_t>(ts::SetErrorCell(ts::kErrWrite));
 }
 
 const char *DirectoryEnd(const char *name) {

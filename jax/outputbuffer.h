@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/files.h"
-#include "platform/memory.h"
+#include "tablestore/work_blocks.h"
 
 namespace jax {
 
@@ -15,7 +15,7 @@ public:
     OutputBuffer() = default;
     OutputBuffer(const OutputBuffer &) = delete;
     OutputBuffer &operator=(const OutputBuffer &) = delete;
-    ~OutputBuffer();
+    ~OutputBuffer() = default;
 
     // Takes the buffer for records of this length (48 when it cannot be had).
     int16_t Prepare(plat::HFILE file, uint16_t recordLength);
@@ -25,7 +25,7 @@ public:
     int16_t Flush();
 
 private:
-    plat::HGLOBAL block_ = 0;
+    ts::WorkBlock block_;
     char *buffer_ = nullptr;
     uint32_t capacity_ = 0;
     uint32_t used_ = 0;

@@ -1,6 +1,6 @@
 // PACK: the live records of a table, in their order, into a new file that then takes the
 // table's place (or stays as the named target).
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "jax/commands.h"
@@ -9,13 +9,10 @@
 #include "jax/recordscanner.h"
 #include "jax/reports.h"
 #include "platform/dosdir.h"
-#include "platform/endian.h"
 
 namespace jax {
 
 namespace {
-
-constexpr uint8_t kHeaderEnd = 0x0D;
 
 // Copies the header, the descriptors and the live records of `source` into `target`, then
 // rewrites the target's header with today's date and the number of records written. `spacePath`
@@ -23,53 +20,47 @@ constexpr uint8_t kHeaderEnd = 0x0D;
 int16_t CopyLiveRecords(plat::HFILE source, plat::HFILE target, const char *spacePath) {
     TableInfo info;
     if (int16_t code = ReadTableInfo(source, &info)) return code;
-    if (info.recordCount == 0) return 123;
-    uint32_t sector = 0;
-    uint64_t free = DiskFreeBytes(spacePath, &sector);
-    if (info.headerLength >= free) return 46;
-    uint64_t written = info.headerLength;
+    if (info.recordCount() == 0) return ts::SetErrorCell(123);
+    int64_t free = ts::DiskFreeBytes(spacePath);
+    if (int64_t(info.headerLength()) >= free) return ts::SetErrorCell(ts::kErrDiskFull);
+    int64_t written = info.headerLength();
 
-    if (!WriteExact(target, info.header, 32)) return 55;
+    if (!ts::WriteTableHeader(target, info.header)) return LastCode();
     for (int i = 0; i < info.fieldCount; ++i) {
-        uint8_t descriptor[32];
-        if (!ReadExact(source, descriptor, 32)) return 44;
-        if (!WriteExact(target, descriptor, 32)) return 55;
+        ts::FieldDescriptor descriptor;
+        if (!ts::ReadFieldDescriptor(source, &descriptor)) return LastCode();
+        if (!ts::WriteFieldDescriptor(target, descriptor)) return LastCode();
     }
-    // The terminator, and any bytes a foreign writer left between it and the first record:
-    // the copy keeps the header length it states, so its records start where they should.
-    uint32_t rest = info.headerLength - 32u * (info.fieldCount + 1);
+    // The terminator, then any bytes a foreign writer left between it and the first record, so
+    // that the copy's records start where the header length it keeps says they do.
+    uint32_t descriptorsEnd = 32u * (info.fieldCount + 1);
+    uint32_t dataStart = std::max<uint32_t>(info.headerLength(), descriptorsEnd + 1);
     uint8_t tail[32];
-    if (rest == 0 || rest > sizeof tail) {
-        if (!SeekTo(source, 32 * (info.fieldCount + 1) + 1)) return 44;
-        if (!WriteExact(target, &kHeaderEnd, 1)) return 55;
-    } else {
-        if (!ReadExact(source, tail, rest)) return 44;
-        tail[0] = kHeaderEnd;
-        if (!WriteExact(target, tail, rest)) return 55;
-    }
+    uint32_t rest = dataStart - descriptorsEnd;
+    if (!ts::ReadExact(source, descriptorsEnd, tail, rest, ts::kErrTableRead)) return LastCode();
+    tail[0] = ts::kHeaderEnd;
+    if (!ts::WriteExact(target, descriptorsEnd, tail, rest)) return LastCode();
 
     RecordScanner scanner;
-    if (int16_t code = scanner.Prepare(info.recordLength, info.recordCount)) return code;
+    if (int16_t code = scanner.Prepare(info.recordLength(), info.recordCount())) return code;
     OutputBuffer output;
-    if (int16_t code = output.Prepare(target, info.recordLength)) return code;
-    uint32_t dataStart = rest == 0 || rest > sizeof tail ? 32u * (info.fieldCount + 1) + 1
-                                                         : info.headerLength;
-    scanner.Start(source, dataStart, 1, info.recordCount, 1);
+    if (int16_t code = output.Prepare(target, info.recordLength())) return code;
+    scanner.Start(source, dataStart, 1, info.recordCount(), 1);
     uint32_t r = 0, kept = 0;
     while (const char *record = scanner.Next(&r)) {
         if (record[0] == '*') continue;
-        if (written + info.recordLength >= free) return 46;
+        if (written + info.recordLength() >= free) return ts::SetErrorCell(ts::kErrDiskFull);
         if (int16_t code = output.Append(record)) return code;
-        written += info.recordLength;
+        written += info.recordLength();
         ++kept;
-        ReportProgress(static_cast<int32_t>(kept), static_cast<int32_t>(info.recordCount));
+        ReportProgress(static_cast<int32_t>(kept), static_cast<int32_t>(info.recordCount()));
     }
     if (scanner.code() != 0) return scanner.code();
     if (int16_t code = output.Flush()) return code;
 
-    StampToday(info.header);
-    plat::StoreU32(info.header + 4, kept);
-    if (!SeekTo(target, 0) || !WriteExact(target, info.header, 32)) return 55;
+    ts::StampToday(&info.header);
+    info.header.recordCount = kept;
+    if (!ts::WriteTableHeader(target, info.header)) return LastCode();
     return 0;
 }
 
@@ -92,9 +83,9 @@ int16_t PackInto(const char *table, const char *output, const char *spacePath) {
 }  // namespace
 
 int16_t PackTable(const char *table, const char *target) {
-    if (!FileExists(table)) return 99;
+    if (!ts::FileExists(table)) return ts::SetErrorCell(99);
     if (target != nullptr) {
-        if (FileExists(target)) return 87;
+        if (ts::FileExists(target)) return ts::SetErrorCell(87);
         if (int16_t code = PackInto(table, target, target)) return code;
     } else {
         std::string temporary(table, DirectoryEnd(table));
@@ -105,9 +96,9 @@ int16_t PackTable(const char *table, const char *target) {
         // the two names.
         if (!plat::DeleteFile(table)) {
             plat::DeleteFile(temporary);
-            return 7;
+            return ts::SetErrorCell(7);
         }
-        if (!plat::RenameFile(temporary, table)) return 7;
+        if (!plat::RenameFile(temporary, table)) return ts::SetErrorCell(7);
     }
     ReportStatus("\n\nJAX Pack completed.\n");
     return 0;

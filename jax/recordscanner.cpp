@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
-namespace jax {
+#include "tablestore/error_cell.h"
 
-RecordScanner::~RecordScanner() {
-    if (block_ != 0) plat::GlobalFree(block_);
-}
+namespace jax {
 
 int16_t RecordScanner::Prepare(uint16_t recordLength, uint32_t recordsAtMost) {
     recordLength_ = recordLength;
     uint32_t length = std::max<uint32_t>(recordLength, 1);
     capacity_ = std::max<uint32_t>(1, std::min<uint32_t>(kScanBufferBytes / length,
                                                          std::max<uint32_t>(recordsAtMost, 1)));
-    block_ = plat::GlobalAlloc(plat::kGmemMoveable, capacity_ * length);
-    buffer_ = block_ != 0 ? static_cast<char *>(plat::GlobalLock(block_)) : nullptr;
+    block_ = ts::WorkBlock(capacity_ * length);
+    buffer_ = block_.chars();
     return buffer_ != nullptr ? 0 : 48;
 }
 
@@ -62,14 +60,14 @@ char *RecordScanner::Next(uint32_t *recordNumber) {
     if (!loaded_ || index < 0 || index >= int64_t(bufferCount_)) {
         // A buffer that came short ends at the record that could not be read.
         if (loaded_ && shortRead_) {
-            code_ = 44;
+            code_ = static_cast<int16_t>(ts::SetErrorCell(ts::kErrTableRead));
             return nullptr;
         }
         Fill();
         loaded_ = true;
         index = next_ - bufferFirst_;
         if (index < 0 || index >= int64_t(bufferCount_)) {
-            code_ = 44;
+            code_ = static_cast<int16_t>(ts::SetErrorCell(ts::kErrTableRead));
             return nullptr;
         }
     }

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/files.h"
-#include "platform/memory.h"
+#include "tablestore/work_blocks.h"
 
 namespace jax {
 
@@ -20,7 +20,7 @@ public:
     RecordScanner() = default;
     RecordScanner(const RecordScanner &) = delete;
     RecordScanner &operator=(const RecordScanner &) = delete;
-    ~RecordScanner();
+    ~RecordScanner() = default;
 
     // Takes the working buffer for records of this length (48 when it cannot be had).
     int16_t Prepare(uint16_t recordLength, uint32_t recordsAtMost);
@@ -35,7 +35,7 @@ public:
 private:
     void Fill();
 
-    plat::HGLOBAL block_ = 0;
+    ts::WorkBlock block_;
     char *buffer_ = nullptr;
     uint32_t capacity_ = 0;  // records the buffer holds
     uint16_t recordLength_ = 0;

@@ -1,7 +1,5 @@
 #include "jax/reports.h"
 
-#include "jax/jaxapi.h"
-#include "platform/api.h"
 
 namespace jax {
 
@@ -19,10 +17,11 @@ void ReportProgress(int32_t done, int32_t total) {
     if (g_progress != nullptr) g_progress(g_context, done, total);
 }
 
+void SetReportHooks(JaxStatusHook status, JaxProgressHook progress, void *context) {
+    g_status = status;
+    g_progress = progress;
+    g_context = context;
+}
+
 }  // namespace jax
 
-VEL_EXPORT void VELDB3JAXSETHOOKS(JaxStatusHook status, JaxProgressHook progress, void *context) {
-    jax::g_status = status;
-    jax::g_progress = progress;
-    jax::g_context = context;
-}

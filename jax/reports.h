@@ -3,10 +3,14 @@
 #pragma once
 #include <cstdint>
 
+#include "jax/jaxapi.h"
+
 namespace jax {
 
 void ReportStatus(const char *text);
 // done: records handled so far; total: records the command will handle (0 when not known).
 void ReportProgress(int32_t done, int32_t total);
+// Registers the hooks of VELDB3JAXSETHOOKS.
+void SetReportHooks(JaxStatusHook status, JaxProgressHook progress, void *context);
 
 }  // namespace jax

@@ -54,13 +54,13 @@ int16_t ParseAll(const SelectRequest &request, plat::HFILE table, const TableInf
         }
         FieldInfo field;
         if (int16_t code = LookUpField(table, info, c.fieldName, &field)) return code;
-        if (field.width == 255) return 56;
-        c.fieldWidth = field.width;
+        if (field.width() == 255) return ts::SetErrorCell(56);
+        c.fieldWidth = field.width();
         c.fieldOffset = field.offset;
         parsed->fromFile = parsed->fromFile || c.FromFile();
         if (i + 1 < request.conditionCount) {
             parsed->joins[i] = JoinCode(request.joins[i]);
-            if (parsed->joins[i] == 0) return 10;
+            if (parsed->joins[i] == 0) return ts::SetErrorCell(10);
         }
     }
     return 0;
@@ -127,8 +127,8 @@ int16_t SelectRecords(const SelectRequest &request, ScanRange *range) {
     TableInfo info;
     if (int16_t code = ReadTableInfo(table.get(), &info)) return code;
     RecordScanner scanner;
-    if (int16_t code = scanner.Prepare(info.recordLength, info.recordCount)) return code;
-    NormaliseRange(range, info.recordCount);
+    if (int16_t code = scanner.Prepare(info.recordLength(), info.recordCount())) return code;
+    NormaliseRange(range, info.recordCount());
 
     ParsedConditions parsed;
     if (int16_t code = ParseAll(request, table.get(), info, &parsed)) return code;
@@ -136,7 +136,7 @@ int16_t SelectRecords(const SelectRequest &request, ScanRange *range) {
     uint32_t first = static_cast<uint32_t>(range->first), last = static_cast<uint32_t>(range->last);
     uint32_t total = range->step > 0 ? (last >= first ? last - first + 1 : 0)
                                      : (first >= last ? first - last + 1 : 0);
-    scanner.Start(table.get(), info.headerLength, first, last, range->step);
+    scanner.Start(table.get(), info.headerLength(), first, last, range->step);
     uint32_t r = 0;
     while (char *record = scanner.Next(&r)) {
         ReportProgress(static_cast<int32_t>(scanner.handed()), static_cast<int32_t>(total));

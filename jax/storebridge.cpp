@@ -1,14 +1,28 @@
-// Private stand-in until the record interface lands in the table store: the bracket keeps the
-// caller's channel as it is, and there is no table-store working state to reset or release.
 #include "jax/storebridge.h"
+
+#include <cstdint>
+
+#include "tablestore/tablestore.h"
 
 namespace jax {
 
-int32_t SendRecordMessage(int16_t channel, int16_t) { return channel; }
-bool InitRecordInterface(int16_t) { return true; }
-void SetChannelStateBlock(int16_t, plat::HGLOBAL) {}
-void BeginStoreCommand() {}
-void EndStoreCommand() {}
-void ShutDownStore() {}
+int32_t SendRecordMessage(int16_t channel, int16_t message) {
+    return ts::RecordInterface(channel, message, nullptr, nullptr);
+}
+
+bool InitRecordInterface(int16_t slots) {
+    // The slot count travels as the value of the name pointer.
+    void *count = reinterpret_cast<void *>(static_cast<uintptr_t>(slots));
+    return ts::RecordInterface(1, kDbmInit, nullptr, count) != 0;
+}
+
+void BeginStoreCommand() { ts::ClearErrorCell(); }
+
+void EndStoreCommand() { ts::FreeAllWorkBlocks(); }
+
+void ShutDownStore() {
+    ts::FreeAllWorkBlocks();
+    ts::ReleaseRecordInterface();
+}
 
 }  // namespace jax

@@ -17,13 +17,11 @@ inline constexpr int16_t kDbmSelectChannel = 132;
 int32_t SendRecordMessage(int16_t channel, int16_t message);
 // DBM_INIT on channel 1 with this many file slots; false when it failed.
 bool InitRecordInterface(int16_t slots);
-// Hands the record interface the block in which it keeps a channel's saved state.
-void SetChannelStateBlock(int16_t channel, plat::HGLOBAL block);
 
-// The start of a command: the table store's working files are marked unused and the error
-// cell cleared.
+// The start of a command: the error cell cleared. (The command's files are held by the
+// command itself and closed on every path before it returns.)
 void BeginStoreCommand();
-// The end of a command: every registered work block released, the working files closed.
+// The end of a command: every registered work block released.
 void EndStoreCommand();
 // The last channel given back: as EndStoreCommand, and the record interface's file slot table
 // freed, so that the next channel starts the engine afresh.

@@ -1,0 +1,28 @@
+// The exports of VELDB3.SYS that belong to the command engine. This file is compiled into the
+// module itself (symbols of the linked archives stay hidden) and into the engine's tests.
+#include <cstring>
+
+#include "jax/channelpool.h"
+#include "jax/jaxapi.h"
+#include "jax/jaxentry.h"
+#include "jax/reports.h"
+#include "platform/api.h"
+
+VEL_EXPORT int16_t VELDB3JAXGETID(int16_t) { return jax::TakeChannel(); }
+
+VEL_EXPORT void VELDB3JAXRETID(int16_t channel) { jax::GiveBackChannel(channel); }
+
+VEL_EXPORT int16_t VELDB3JAX(int16_t channel, int16_t reserved, int16_t useBlock, void *text) {
+    // A null block is taken as a line of its own, which is empty.
+    if (useBlock != 0 && text == nullptr) useBlock = 0;
+    return jax::RunJax(channel, reserved, useBlock, text);
+}
+
+VEL_EXPORT char *DB3GETJAXVERSION(char *buffer) {
+    if (buffer != nullptr) std::memcpy(buffer, "1.41", 5);
+    return buffer;
+}
+
+VEL_EXPORT void VELDB3JAXSETHOOKS(JaxStatusHook status, JaxProgressHook progress, void *context) {
+    jax::SetReportHooks(status, progress, context);
+}
