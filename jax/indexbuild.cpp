@@ -1,0 +1,154 @@
+// INDEX: every record's key, in record order, inserted into a new index file.
+#include "jax/indexbuild.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "jax/commands.h"
+#include "jax/enginefile.h"
+#include "jax/enginestate.h"
+#include "jax/recordscanner.h"
+#include "jax/reports.h"
+#include "platform/dosdir.h"
+#include "platform/memory.h"
+#include "platform/msgbox.h"
+
+namespace jax {
+
+namespace {
+
+constexpr uint16_t kLongestKey = 100;
+constexpr uint32_t kCachePageBytes = 522;  // a page and its directory entry
+
+// The key length of a field: its width, or 100 when the user agrees to index only that much
+// of a longer field. 0 when the user said No.
+uint16_t AskKeyLength(uint8_t width) {
+    if (width <= kLongestKey) return width;
+    std::string text = "Field length is too long. Index first " + std::to_string(kLongestKey) +
+                       " characters?";
+    int16_t answer = plat::MessageBox(0, text.c_str(), "JAX INDEX",
+                                      plat::kMbIconQuestion | plat::kMbYesNo);
+    return answer == plat::kIdYes ? kLongestKey : 0;
+}
+
+struct KeyField {
+    uint16_t offset = 0;
+    uint16_t keyLength = 0;  // bytes of the stored key
+    uint16_t textLength = 0; // characters of the record that make the key text
+    uint16_t keyType = 0;
+    int16_t decimals = 0;
+    bool dateKey = false;
+};
+
+int16_t DescribeKey(const FieldInfo &field, KeyField *key) {
+    key->offset = field.offset;
+    switch (field.type()) {
+    case 'L': return ts::SetErrorCell(165);
+    case 'M': return ts::SetErrorCell(166);
+    case 'C':
+        key->keyLength = AskKeyLength(field.width());
+        if (key->keyLength == 0) return ts::SetErrorCell(54);
+        key->textLength = key->keyLength;
+        key->keyType = 0;
+        return 0;
+    default:
+        key->keyLength = ts::kNumericKeyLength;
+        key->textLength = field.width();
+        key->keyType = 1;
+        key->dateKey = field.type() == 'D';
+        key->decimals = field.descriptor.decimals;
+        return 0;
+    }
+}
+
+// Inserts every record's key; the index is attached and empty.
+int16_t InsertAllKeys(plat::HFILE table, const TableInfo &info, const KeyField &key,
+                      ts::OpenIndex &index) {
+    RecordScanner scanner;
+    if (int16_t code = scanner.Prepare(info.recordLength(), info.recordCount())) return code;
+    scanner.Start(table, info.headerLength(), 1, info.recordCount(), 1);
+    uint32_t r = 0;
+    while (const char *record = scanner.Next(&r)) {
+        std::string_view text(record + key.offset, key.textLength);
+        if (!ts::IndexInsert(index, r, text)) return LastCode();
+        ReportProgress(static_cast<int32_t>(r), static_cast<int32_t>(info.recordCount()));
+    }
+    return scanner.code();
+}
+
+int16_t BuildOpened(plat::HFILE table, const TableInfo &info, const KeyField &key,
+                    const char *indexName) {
+    EngineFile indexFile;
+    if (int16_t code = indexFile.Open(indexName, OpenMode::ReadWriteExclusive, FileRole::Index))
+        return code;
+    ts::OpenIndex index;
+    if (!index.Attach(indexFile.get(), indexName)) return LastCode();
+    ts::IndexSettings &settings = index.settings();
+    settings.decimals = key.decimals;
+    settings.dateKey = key.dateKey;
+    settings.afterEqual = true;  // equal keys stay in record order: SORT is stable
+    settings.duplicates = true;
+    index.order_ = Engine().descending ? ts::KeyOrder::Descending : ts::KeyOrder::Ascending;
+    index.orderKnown_ = true;
+
+    int capacity = BuildCacheCapacity(info.recordCount(), index.header().keysPerPage,
+                                      Engine().cachePages, plat::GlobalLargestFree());
+    if (capacity >= 3 && !index.EnablePageCache(capacity)) return LastCode();
+    if (int16_t code = InsertAllKeys(table, info, key, index)) {
+        index.DisablePageCache();  // dropped unwritten: the file goes anyway
+        return code;
+    }
+    bool written = index.pageCacheCapacity() >= 3 ? index.FlushPageCache() : index.WriteHeader();
+    index.DisablePageCache();
+    if (!written) return LastCode();
+    return 0;
+}
+
+}  // namespace
+
+int BuildCacheCapacity(uint32_t recordCount, uint16_t keysPerPage, int16_t givenPages,
+                       uint32_t largestFree) {
+    // The estimated tree: 1 plus the pages of each level, from the leaves up.
+    uint64_t total = 1;
+    for (uint64_t p = recordCount; p > 1;) {
+        p = (p + keysPerPage - 1) / std::max<uint16_t>(keysPerPage, 1);
+        total += p;
+    }
+    total *= 2;
+    int64_t memoryPages = int64_t(std::min(largestFree, kMaxBuildCacheBytes) / kCachePageBytes) - 2;
+    int64_t capacity = memoryPages;
+    if (givenPages > 0 && givenPages < capacity) capacity = givenPages;
+    if (givenPages < 0) capacity = 0;
+    capacity = std::min<int64_t>(capacity, int64_t(total));
+    return capacity < 3 ? 0 : static_cast<int>(capacity);
+}
+
+int16_t BuildIndexFile(const char *table, const char *keyField, const char *index) {
+    if (std::strcmp(table, index) == 0) return ts::SetErrorCell(47);
+    if (ts::FileExists(index)) return ts::SetErrorCell(87);
+    EngineFile tableFile;
+    if (int16_t code = tableFile.Open(table, OpenMode::ReadShared, FileRole::Table)) return code;
+    TableInfo info;
+    if (int16_t code = ReadTableInfo(tableFile.get(), &info)) return code;
+    if (info.recordCount() == 0) return ts::SetErrorCell(123);
+    std::string fieldName(keyField);
+    ts::UpperInPlace(fieldName);
+    FieldInfo field;
+    if (int16_t code = LookUpField(tableFile.get(), info, fieldName, &field)) return code;
+    KeyField key;
+    if (int16_t code = DescribeKey(field, &key)) return code;
+    if (!ts::CreateIndexFile(index, fieldName, key.keyLength, key.keyType)) return LastCode();
+    int16_t code = BuildOpened(tableFile.get(), info, key, index);
+    if (code != 0) plat::DeleteFile(index);
+    return code;
+}
+
+int16_t BuildIndex(const char *table, const char *keyField, const char *index) {
+    if (int16_t code = BuildIndexFile(table, keyField, index)) return code;
+    ReportStatus("\n\nJAX Index Completed.\n");
+    return 0;
+}
+
+}  // namespace jax

@@ -1,0 +1,20 @@
+#include "jax/indexheaderpage.h"
+
+#include "tablestore/tablestore.h"
+
+namespace jax {
+
+int16_t ReadKeyExpression(plat::HFILE index, std::string *expression) {
+    uint8_t page[ts::kPageSize];
+    if (!ts::ReadExact(index, 0, page, ts::kPageSize, ts::kErrIndexRead)) return ts::kErrIndexRead;
+    expression->clear();
+    for (uint32_t i = 0; i < 10; ++i) {
+        char c = static_cast<char>(page[ts::kExpressionOffset + i]);
+        if (c == ' ' || c == '\0') break;
+        expression->push_back(c);
+    }
+    ts::UpperInPlace(*expression);
+    return 0;
+}
+
+}  // namespace jax

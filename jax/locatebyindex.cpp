@@ -1,0 +1,54 @@
+// LOCATE with an index: the first entry in index order that satisfies one plain condition.
+// Only the index is read; the table's name was checked by the dispatcher.
+#include <algorithm>
+#include <string>
+
+#include "jax/commands.h"
+#include "jax/condition.h"
+#include "jax/enginefile.h"
+#include "jax/indexheaderpage.h"
+
+namespace jax {
+
+namespace {
+
+ts::PatternKind KindOf(Pattern pattern) {
+    switch (pattern) {
+    case Pattern::BeginsWith: return ts::PatternKind::Prefix;
+    case Pattern::Contains: return ts::PatternKind::Contains;
+    case Pattern::EndsWith: return ts::PatternKind::Suffix;
+    case Pattern::None: break;
+    }
+    return ts::PatternKind::None;
+}
+
+}  // namespace
+
+int16_t LocateByIndex(const char *, const char *conditionWord, const char *indexName,
+                      int32_t *found) {
+    Condition condition;
+    if (int16_t code = ParsePlainCondition(conditionWord, &condition))
+        return ts::SetErrorCell(static_cast<uint16_t>(code));
+    EngineFile file;
+    if (int16_t code = file.Open(indexName, OpenMode::ReadShared, FileRole::Index)) return code;
+    ts::OpenIndex index;
+    if (!index.Attach(file.get(), indexName)) return LastCode();
+    std::string expression;
+    if (int16_t code = ReadKeyExpression(file.get(), &expression)) return code;
+    if (expression != condition.fieldName) return ts::SetErrorCell(57);
+
+    ts::IndexSettings &settings = index.settings();
+    settings.pattern = KindOf(condition.value.pattern);
+    settings.fold = condition.value.fold;
+    std::string value(condition.value.text);
+    // The index compares a suffix from the end: it takes the value reversed.
+    if (condition.value.pattern == Pattern::EndsWith) std::reverse(value.begin(), value.end());
+    ts::IndexEntryText entry;
+    if (index.empty() ||
+        !ts::IndexSeek(index, value, static_cast<ts::ComparisonType>(condition.op), &entry))
+        return ts::Failed() ? LastCode() : ts::SetErrorCell(ts::kErrNoEntry);
+    *found = static_cast<int32_t>(entry.recno);
+    return 0;
+}
+
+}  // namespace jax

@@ -1,0 +1,120 @@
+// SORT: a new table holding the source's records in the order of an index, either one named
+// on the command line or one built for the command on a field as JAXTEMP.NDX.
+#include <cstring>
+#include <string>
+
+#include "jax/commands.h"
+#include "jax/enginefile.h"
+#include "jax/indexheaderpage.h"
+#include "jax/outputbuffer.h"
+#include "jax/reports.h"
+#include "platform/dosdir.h"
+#include "platform/endian.h"
+
+namespace jax {
+
+namespace {
+
+constexpr const char *kTemporaryIndex = "JAXTEMP.NDX";
+
+// Writes the target's header, descriptors and terminator; 34 when no field is named like the
+// index's key expression.
+int16_t WriteTargetHeader(plat::HFILE source, const TableInfo &info, plat::HFILE target,
+                          const std::string &expression) {
+    ts::TableHeader header = info.header;
+    ts::StampToday(&header);
+    if (!ts::WriteTableHeader(target, header)) return LastCode();
+    if (plat::SeekFile(source, 32, plat::SeekFrom::Start) != 32) return ts::SetErrorCell(44);
+    if (plat::SeekFile(target, 32, plat::SeekFrom::Start) != 32) return ts::SetErrorCell(55);
+    bool keyFound = false;
+    for (int i = 0; i < info.fieldCount; ++i) {
+        ts::FieldDescriptor descriptor;
+        if (!ts::ReadFieldDescriptor(source, &descriptor)) return LastCode();
+        if (!ts::WriteFieldDescriptor(target, descriptor)) return LastCode();
+        keyFound = keyFound || std::strncmp(descriptor.name, expression.c_str(), 11) == 0;
+    }
+    if (plat::WriteFile(target, &ts::kHeaderEnd, 1) != 1) return ts::SetErrorCell(55);
+    if (!keyFound) return ts::SetErrorCell(34);
+    return 0;
+}
+
+// Appends the record of every index entry, in index order; gives the number copied.
+int16_t CopyInIndexOrder(ts::OpenIndex &index, plat::HFILE source, const TableInfo &info,
+                         plat::HFILE target, uint32_t *copied) {
+    OutputBuffer output;
+    if (int16_t code = output.Prepare(target, info.recordLength())) return code;
+    ts::WorkBlock record(info.recordLength() + 1u);
+    if (!record.ok()) return LastCode();
+    *copied = 0;
+    if (index.empty()) return 0;
+    ts::IndexEntryText entry;
+    if (!ts::IndexFirst(index, &entry)) return LastCode();
+    do {
+        // An entry naming no record of the table belongs to a damaged index.
+        if (entry.recno == 0 || entry.recno > info.recordCount())
+            return ts::SetErrorCell(ts::kErrTableRead);
+        if (!ts::ReadRecord(source, info.header, entry.recno, record.data())) return LastCode();
+        if (int16_t code = output.Append(record.chars())) return code;
+        ++*copied;
+        ReportProgress(static_cast<int32_t>(*copied), static_cast<int32_t>(info.recordCount()));
+        if (!ts::IndexNext(index, &entry)) return LastCode();
+    } while (!index.endFlag());
+    return output.Flush();
+}
+
+int16_t SortThrough(const char *source, const char *indexName, const char *target) {
+    EngineFile indexFile;
+    if (int16_t code = indexFile.Open(indexName, OpenMode::ReadShared, FileRole::Index))
+        return code;
+    ts::OpenIndex index;
+    if (!index.Attach(indexFile.get(), indexName)) return LastCode();
+    std::string expression;
+    if (int16_t code = ReadKeyExpression(indexFile.get(), &expression)) return code;
+
+    EngineFile sourceFile;
+    if (int16_t code = sourceFile.Open(source, OpenMode::ReadShared, FileRole::Table)) return code;
+    TableInfo info;
+    if (int16_t code = ReadTableInfo(sourceFile.get(), &info)) return code;
+
+    uint32_t sector = 512;
+    int64_t free = ts::DiskFreeBytes(target, &sector);
+    if (sector == 0) sector = 512;
+    uint64_t bytes = info.headerLength() + uint64_t(info.recordCount()) * info.recordLength();
+    uint64_t needed = (bytes / sector + 1) * sector;
+    if (int64_t(needed) > free) return ts::SetErrorCell(ts::kErrDiskFull);
+    if (ts::FileExists(target)) return ts::SetErrorCell(87);
+
+    int16_t code = 0;
+    {
+        EngineFile targetFile;
+        code = targetFile.Open(target, OpenMode::CreateExclusive, FileRole::SecondFile);
+        if (code != 0) return code;
+        code = WriteTargetHeader(sourceFile.get(), info, targetFile.get(), expression);
+        uint32_t copied = 0;
+        if (code == 0)
+            code = CopyInIndexOrder(index, sourceFile.get(), info, targetFile.get(), &copied);
+        uint8_t count[4];
+        plat::StoreU32(count, copied);
+        if (code == 0 && !ts::WriteExact(targetFile.get(), 4, count, 4)) code = LastCode();
+    }
+    if (code != 0) {
+        plat::DeleteFile(target);
+        return code;
+    }
+    ReportStatus("\n\nJAX Sort Completed.\n");
+    return 0;
+}
+
+}  // namespace
+
+int16_t SortTable(const char *source, const char *key, const char *target) {
+    if (std::strcmp(source, target) == 0) return ts::SetErrorCell(47);
+    if (std::strchr(key, '.') != nullptr) return SortThrough(source, key, target);
+    if (ts::FileExists(target)) return ts::SetErrorCell(87);
+    if (int16_t code = BuildIndex(source, key, kTemporaryIndex)) return code;
+    int16_t code = SortThrough(source, kTemporaryIndex, target);
+    plat::DeleteFile(kTemporaryIndex);
+    return code;
+}
+
+}  // namespace jax
