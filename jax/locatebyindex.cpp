@@ -43,6 +43,11 @@ int16_t LocateByIndex(const char *, const char *conditionWord, const char *index
     std::string value(condition.value.text);
     // The index compares a suffix from the end: it takes the value reversed.
     if (condition.value.pattern == Pattern::EndsWith) std::reverse(value.begin(), value.end());
+    // A character key holds the whole field width, blanks included: a plain value is padded to
+    // it, as the record interface pads a seek key, so that TITLE=Lease finds "Lease     ".
+    if (condition.value.pattern == Pattern::None && index.header().keyType == 0 &&
+        value.size() < index.header().keyLength)
+        value.resize(index.header().keyLength, ' ');
     ts::IndexEntryText entry;
     if (index.empty() ||
         !ts::IndexSeek(index, value, static_cast<ts::ComparisonType>(condition.op), &entry))

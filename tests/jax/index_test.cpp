@@ -1,0 +1,279 @@
+// INDEX, REINDEX, SORT and LOCATE through an index.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "jax/jaxengine.h"
+#include "tablestore/tablestore.h"
+#include "testtable.h"
+
+namespace {
+
+using jaxtest::Field;
+using jaxtest::Row;
+
+class Indexes : public jaxtest::JaxTest {
+protected:
+    void SetUp() override {
+        JaxTest::SetUp();
+        const char *titles[] = {"Pear", "apple", "Fig", "Date", "Apple", "Cherry", "Banana",
+                                "Elder", "Grape", "Apple"};
+        for (int i = 0; i < 60; ++i) {
+            std::string title = std::string(titles[i % 10]) + " " + std::to_string(i % 7);
+            rows_.push_back({{title, std::to_string((i * 37) % 101), "2026" + std::string(i % 2 ? "0115" : "1201"),
+                              i % 3 ? "T" : "F"},
+                             i % 11 == 0});
+        }
+        table_ = jaxtest::MakeTable(kFields, rows_);
+        jaxtest::WriteBytes("T.DBF", table_);
+    }
+    int16_t Run(const std::string &line) {
+        return VELDB3JAX(1, 0, 0, const_cast<char *>(line.c_str()));
+    }
+    int32_t Locate(const std::string &line, int16_t *code) {
+        JaxResultBlock block{};
+        block.commandText = line.c_str();
+        block.foundRecord = -1;
+        *code = VELDB3JAX(1, 0, 1, &block);
+        return block.foundRecord;
+    }
+    // The record numbers of an index in its order, read through the index layer.
+    std::vector<uint32_t> IndexOrder(const char *name) {
+        std::vector<uint32_t> order;
+        plat::FileGuard file(ts::OpenEngineFile(name, ts::OpenMode::ReadShared, ts::FileRole::Index));
+        EXPECT_TRUE(file.valid());
+        ts::OpenIndex index;
+        if (!index.Attach(file.get(), name) || index.empty()) return order;
+        ts::IndexEntryText entry;
+        if (!ts::IndexFirst(index, &entry)) return order;
+        do {
+            order.push_back(entry.recno);
+            if (!ts::IndexNext(index, &entry)) break;
+        } while (!index.endFlag());
+        return order;
+    }
+    // Record numbers 1..n stably sorted by a key taken from the fixture rows.
+    template <typename Less>
+    std::vector<uint32_t> Expected(Less less) {
+        std::vector<uint32_t> order(rows_.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i + 1);
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            return less(rows_[a - 1], rows_[b - 1]);
+        });
+        return order;
+    }
+    static int SignedCompare(const std::string &a, const std::string &b) {
+        for (size_t i = 0;; ++i) {
+            signed char x = i < a.size() ? static_cast<signed char>(a[i]) : 0;
+            signed char y = i < b.size() ? static_cast<signed char>(b[i]) : 0;
+            if (x != y) return x < y ? -1 : 1;
+            if (x == 0) return 0;
+        }
+    }
+    static std::string Padded(const std::string &v, size_t width) {
+        return v + std::string(width - v.size(), ' ');
+    }
+
+    const std::vector<Field> kFields = {
+        {"TITLE", 'C', 12}, {"NUM", 'N', 5}, {"DAY", 'D', 8}, {"OK", 'L', 1}};
+    std::vector<Row> rows_;
+    std::string table_;
+};
+
+TEST_F(Indexes, IndexOnACharacterFieldOrdersRecordsStably) {
+    ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
+    std::string bytes = jaxtest::ReadBytes("TI.NDX");
+    ASSERT_GE(bytes.size(), 512u);
+    EXPECT_EQ(bytes.size() % 512, 0u);
+    EXPECT_EQ(bytes.substr(24, 7), std::string("TITLE \0", 7));
+    EXPECT_EQ(plat::LoadU16(&bytes[12]), 12);  // key length: the field width
+    auto expected = Expected([&](const Row &a, const Row &b) {
+        return SignedCompare(Padded(a.values[0], 12), Padded(b.values[0], 12)) < 0;
+    });
+    EXPECT_EQ(IndexOrder("TI.NDX"), expected);
+    EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_);
+    ExpectNothingHeld();
+}
+
+TEST_F(Indexes, IndexDescendingOnANumericField) {
+    ASSERT_EQ(Run("INDEX T NUM NI D"), 0);
+    auto expected = Expected([&](const Row &a, const Row &b) {
+        return std::stod(a.values[1]) > std::stod(b.values[1]);
+    });
+    EXPECT_EQ(IndexOrder("NI.NDX"), expected);
+    ExpectNothingHeld();
+}
+
+TEST_F(Indexes, IndexCodes) {
+    EXPECT_EQ(Run("INDEX T OK OI"), 165);
+    EXPECT_EQ(Run("INDEX T NOSUCH XI"), 34);
+    EXPECT_EQ(Run("INDEX T.DBF TITLE T.DBF"), 18);
+    EXPECT_EQ(Run("INDEX T TITLE TI"), 0);
+    EXPECT_EQ(Run("INDEX T TITLE TI"), 87);
+    EXPECT_EQ(Run("INDEX NONE TITLE NX"), 99);
+    jaxtest::WriteBytes("E.DBF", jaxtest::MakeTable(kFields, {}));
+    EXPECT_EQ(Run("INDEX E TITLE EI"), 123);
+    for (const char *name : {"OI.NDX", "XI.NDX", "NX.NDX", "EI.NDX"})
+        EXPECT_FALSE(jaxtest::Exists(name)) << name;
+    ExpectNothingHeld();
+}
+
+TEST_F(Indexes, ALongFieldAsksAndNoLeavesNoIndex) {
+    jaxtest::WriteBytes("L.DBF", jaxtest::MakeTable({{"TEXT", 'C', 120}}, {{{"b"}}, {{"a"}}}));
+    plat::ClearMessageBoxLog();
+    plat::SetMessageBoxHandler([](const plat::ShownMessageBox &) { return int16_t{plat::kIdNo}; });
+    EXPECT_EQ(Run("INDEX L TEXT LI"), 54);
+    EXPECT_FALSE(jaxtest::Exists("LI.NDX"));
+    ASSERT_EQ(plat::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(plat::MessageBoxLog()[0].text, "Field length is too long. Index first 100 characters?");
+    EXPECT_EQ(plat::MessageBoxLog()[0].caption, "JAX INDEX");
+    EXPECT_EQ(plat::MessageBoxLog()[0].style, plat::kMbIconQuestion | plat::kMbYesNo);
+    plat::SetMessageBoxHandler([](const plat::ShownMessageBox &) { return int16_t{plat::kIdYes}; });
+    EXPECT_EQ(Run("INDEX L TEXT LI"), 0);
+    plat::SetMessageBoxHandler(nullptr);
+    std::string bytes = jaxtest::ReadBytes("LI.NDX");
+    EXPECT_EQ(plat::LoadU16(&bytes[12]), 100);
+    EXPECT_EQ(IndexOrder("LI.NDX"), (std::vector<uint32_t>{2, 1}));
+}
+
+TEST_F(Indexes, TheCachePageCountChangesNoByte) {
+    ASSERT_EQ(Run("INDEX T TITLE A1"), 0);
+    ASSERT_EQ(Run("INDEX T TITLE A2 2"), 0);
+    ASSERT_EQ(Run("INDEX T TITLE A3 500"), 0);
+    EXPECT_EQ(jaxtest::ReadBytes("A1.NDX"), jaxtest::ReadBytes("A2.NDX"));
+    EXPECT_EQ(jaxtest::ReadBytes("A1.NDX"), jaxtest::ReadBytes("A3.NDX"));
+}
+
+TEST_F(Indexes, EveryFaultOfIndexLeavesNoIndexFile) {
+    for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
+                               plat::fault::Op::Alloc, plat::fault::Op::Seek}) {
+        for (int n = 1;; ++n) {
+            plat::fault::Reset();
+            if (op == plat::fault::Op::Read || op == plat::fault::Op::Write)
+                plat::fault::ShortNth(op, n, 1);
+            else
+                plat::fault::FailNth(op, n, plat::kDosGeneralFailure);
+            int16_t code = Run("INDEX T TITLE TI 3");
+            bool fired = plat::fault::Fired();
+            plat::fault::Reset();
+            if (!fired) {
+                EXPECT_EQ(code, 0);
+                plat::DeleteFile("TI.NDX");
+                break;
+            }
+            EXPECT_NE(code, 0) << static_cast<int>(op) << " " << n;
+            EXPECT_FALSE(jaxtest::Exists("TI.NDX")) << static_cast<int>(op) << " " << n;
+            EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_);
+            ExpectNothingHeld();
+        }
+    }
+}
+
+TEST_F(Indexes, ReindexRebuildsFromTheKeyExpressionKeepingTheOrder) {
+    ASSERT_EQ(Run("INDEX T NUM NI D"), 0);
+    std::string built = jaxtest::ReadBytes("NI.NDX");
+    ASSERT_EQ(Run("INDEX T TITLE TI"), 0);  // the last order is ascending now
+    ASSERT_EQ(Run("REINDEX T NI"), 0);
+    EXPECT_EQ(jaxtest::ReadBytes("NI.NDX"), built);
+    EXPECT_FALSE(jaxtest::Exists("JAXTEMP.NDX"));
+    EXPECT_EQ(Run("REINDEX T NONE"), 142);
+    ExpectNothingHeld();
+}
+
+TEST_F(Indexes, AFailedReindexBringsTheOldIndexBack) {
+    ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
+    std::string before = jaxtest::ReadBytes("TI.NDX");
+    // The table loses the key field: the rebuild fails with 34.
+    jaxtest::WriteBytes("T.DBF", jaxtest::MakeTable({{"OTHER", 'C', 12}}, rows_));
+    EXPECT_EQ(Run("REINDEX T TI"), 34);
+    EXPECT_EQ(jaxtest::ReadBytes("TI.NDX"), before);
+    EXPECT_FALSE(jaxtest::Exists("JAXTEMP.NDX"));
+    // A JAXTEMP.NDX in the way: 7, and the index stays where it is.
+    jaxtest::WriteBytes("JAXTEMP.NDX", "x");
+    EXPECT_EQ(Run("REINDEX T TI"), 7);
+    EXPECT_EQ(jaxtest::ReadBytes("TI.NDX"), before);
+    ExpectNothingHeld();
+}
+
+TEST_F(Indexes, SortByAFieldWritesTheRecordsInKeyOrder) {
+    ASSERT_EQ(Run("SORT T TITLE S"), 0);
+    auto expected = Expected([&](const Row &a, const Row &b) {
+        return SignedCompare(Padded(a.values[0], 12), Padded(b.values[0], 12)) < 0;
+    });
+    std::string sorted = jaxtest::ReadBytes("S.DBF");
+    const int header = 32 * 5 + 1, record = 27;
+    ASSERT_EQ(sorted.size(), table_.size());
+    EXPECT_EQ(sorted.substr(4, header - 4), table_.substr(4, header - 4));
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(sorted.substr(header + i * record, record),
+                  table_.substr(header + (expected[i] - 1) * record, record))
+            << i;
+    EXPECT_FALSE(jaxtest::Exists("JAXTEMP.NDX"));
+    EXPECT_EQ(Run("SORT T TITLE S"), 87);
+    EXPECT_EQ(Run("SORT T TITLE T"), 47);
+    ExpectNothingHeld();
+}
+
+TEST_F(Indexes, SortDescendingAndThroughAnIndex) {
+    ASSERT_EQ(Run("SORT T NUM D1 D"), 0);
+    ASSERT_EQ(Run("INDEX T NUM NI D"), 0);
+    ASSERT_EQ(Run("SORT T NI.NDX D2"), 0);
+    EXPECT_EQ(jaxtest::ReadBytes("D1.DBF"), jaxtest::ReadBytes("D2.DBF"));
+    std::string sorted = jaxtest::ReadBytes("D1.DBF");
+    EXPECT_EQ(sorted.substr(32 * 5 + 1 + 1, 12), "Pear 2      ");  // record 31, NUM 100, first
+    ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
+    jaxtest::WriteBytes("U.DBF", jaxtest::MakeTable({{"OTHER", 'C', 12}}, rows_));
+    EXPECT_EQ(Run("SORT U TI.NDX V"), 34);
+    EXPECT_FALSE(jaxtest::Exists("V.DBF"));
+    ExpectNothingHeld();
+}
+
+TEST_F(Indexes, EveryFaultOfSortLeavesNoTargetAndNoTemporaryIndex) {
+    for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
+                               plat::fault::Op::Alloc}) {
+        for (int n = 1;; ++n) {
+            plat::fault::Reset();
+            if (op == plat::fault::Op::Read || op == plat::fault::Op::Write)
+                plat::fault::ShortNth(op, n, 1);
+            else
+                plat::fault::FailNth(op, n, plat::kDosGeneralFailure);
+            int16_t code = Run("SORT T TITLE S");
+            bool fired = plat::fault::Fired();
+            plat::fault::Reset();
+            if (!fired) {
+                EXPECT_EQ(code, 0);
+                plat::DeleteFile("S.DBF");
+                break;
+            }
+            EXPECT_NE(code, 0) << static_cast<int>(op) << " " << n;
+            EXPECT_FALSE(jaxtest::Exists("S.DBF")) << static_cast<int>(op) << " " << n;
+            EXPECT_FALSE(jaxtest::Exists("JAXTEMP.NDX")) << static_cast<int>(op) << " " << n;
+            EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_);
+            ExpectNothingHeld();
+        }
+    }
+}
+
+TEST_F(Indexes, LocateThroughAnIndex) {
+    ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
+    int16_t code = 0;
+    // The first entry in index order equal to the value (padded to the key length, as the
+    // record interface pads a seek key): the first record of that title.
+    EXPECT_EQ(Locate("LOCATE T TITLE='Fig 2' TI.NDX", &code), 3);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Locate("LOCATE T TITLE=Cherry... TI.NDX", &code), 36);  // Cherry 0
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Locate("LOCATE T TITLE=Kiwi TI.NDX", &code), -1);
+    EXPECT_EQ(code, 59);
+    EXPECT_EQ(Locate("LOCATE T NUM=1 TI.NDX", &code), -1);
+    EXPECT_EQ(code, 57);
+    EXPECT_EQ(Locate("LOCATE T TITLE TI.NDX", &code), -1);
+    EXPECT_EQ(code, 9);
+    EXPECT_EQ(Locate("LOCATE T TITLE=x NONE.NDX", &code), -1);
+    EXPECT_EQ(code, 142);
+    ExpectNothingHeld();
+}
+
+}  // namespace
