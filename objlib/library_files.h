@@ -1,0 +1,65 @@
+// The file operations of the object library. Each opens the library itself and closes it again,
+// except Open and Add, which hand the open file back positioned at the object's data. Every
+// failure has shown the error box with its code before the operation returns.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "objlib/lbx_format.h"
+#include "objlib/library_dialog.h"
+#include "objlib/library_paths.h"
+#include "platform/platform.h"
+
+namespace objlib {
+
+enum class LibResult {
+    Ok,
+    Failed,    // the error box (or message 0) has been shown
+    Refused,   // a refusal by message; the dialog stays open
+    Declined,  // the user answered No; nothing changed
+};
+
+struct LibStatus {
+    LibResult result = LibResult::Ok;
+    uint16_t code = 0;  // the failure code shown, for Failed
+    bool ok() const { return result == LibResult::Ok; }
+};
+
+// Writes a new empty library (asking message 1 first when one exists), then empties the list
+// and the name box, sets the caption, shows 0 in both counters and disables Pack.
+LibStatus CreateLibrary(LibraryDialog &dialog, const LibraryPaths &paths);
+
+// Fills the list from the directory, restores the last selection, and shows the counters.
+LibStatus ListObjects(LibraryDialog &dialog, const LibraryPaths &paths);
+
+// Positions the library at the data of the selected list item, left open in `file`; records
+// the selection and the marked count in the header.
+LibStatus OpenObject(LibraryDialog &dialog, const LibraryPaths &paths, plat::FileGuard *file);
+
+// Appends an entry named by the name box (cut to 40 characters) and leaves the library open
+// in `file` at its end, where the caller writes the object's data.
+LibStatus AddObject(LibraryDialog &dialog, const LibraryPaths &paths, plat::FileGuard *file);
+
+// Rewrites the library with 8 more directory slots through the temporary file. `library` is
+// the library open for reading and writing with `header` read; on success it is the new
+// library, open again, with its header read. On failure the library is as it was (or, when
+// only the reopening failed, the complete new one), and the temporary file is gone.
+LibStatus GrowDirectory(LibraryDialog &dialog, const LibraryPaths &paths, plat::FileGuard *library,
+                        LbxHeader *header);
+
+enum class MarkAction : int { Delete = 0, Undelete = 1, Replace = 2, Rename = 3 };
+
+// Changes the entry of the selected list item in place and updates the list and the count.
+// Replace of an object replaced before gives Refused after message 2.
+LibStatus MarkObject(LibraryDialog &dialog, const LibraryPaths &paths, MarkAction action,
+                     std::string_view newName = {});
+
+// Records "no selection" and the dialog's marked count in the header (Cancel and Exit).
+LibStatus SaveSelection(LibraryDialog &dialog, const LibraryPaths &paths);
+
+// Rewrites the library without the entries marked for deletion and their data, through the
+// temporary file: afterwards the library is either as it was or the complete packed one, and
+// the temporary file is gone.
+LibStatus PackLibrary(LibraryDialog &dialog, const LibraryPaths &paths);
+
+}  // namespace objlib
