@@ -1,0 +1,185 @@
+// Every platform call of an operation made to fail or come short in turn. Growth and Pack
+// leave the library byte for byte as it was or as the complete new one, and never a temporary
+// file; every operation reports a code, closes its files and frees its blocks.
+#include "library_test_support.h"
+#include "objlib/lbx_io.h"
+
+namespace objlibtest {
+namespace {
+
+using plat::fault::Op;
+
+struct Fault {
+    Op op;
+    bool shortTransfer;
+};
+constexpr Fault kFaults[] = {
+    {Op::Open, false},  {Op::Read, false},  {Op::Write, false}, {Op::Seek, false},
+    {Op::Close, false}, {Op::Alloc, false}, {Op::Delete, false}, {Op::Rename, false},
+    {Op::Read, true},   {Op::Write, true},
+};
+
+void Arm(const Fault &f, int n) {
+    if (f.shortTransfer) {
+        plat::fault::ShortNth(f.op, n, 3);
+    } else {
+        plat::fault::FailNth(f.op, n, f.op == Op::Write ? plat::kDosDiskFull : plat::kDosAccessDenied);
+    }
+}
+
+std::string Describe(const Fault &f, int n) {
+    return "op " + std::to_string(int(f.op)) + (f.shortTransfer ? " short" : " fail") + " call " +
+           std::to_string(n);
+}
+
+class FaultLoopTest : public LibraryTest {
+protected:
+    // A library of A, B and C (marked for deletion) whose directory is full, so that the next
+    // Add grows it.
+    void BuildFullLibrary() {
+        Create();
+        Add("A", std::string(40000, 'a'));  // more than one copy buffer
+        Add("B", "bbbb");
+        Add("C", "cc");
+        Add("D", "dd");
+        Relist();
+        ASSERT_TRUE(Mark(" D", objlib::MarkAction::Delete).ok());
+        ASSERT_TRUE(objlib::PackLibrary(dialog_, paths_).ok());
+        Relist();
+        ASSERT_TRUE(Mark(" C", objlib::MarkAction::Delete).ok());
+        ASSERT_TRUE(objlib::SaveSelection(dialog_, paths_).ok());
+        Bytes lib = Library();
+        ASSERT_EQ(HeaderField(lib, 8), 3);
+        ASSERT_EQ(HeaderField(lib, 10), 3);
+    }
+
+    objlib::LibStatus Grow() {
+        plat::FileGuard library(
+            plat::OpenFile(paths_.libraryPath, plat::Access::ReadWrite, plat::Share::Compat));
+        objlib::LbxHeader header;
+        EXPECT_TRUE(objlib::ReadHeader(library.get(), &header));
+        armAfterSetup_();
+        return objlib::GrowDirectory(dialog_, paths_, &library, &header);
+    }
+
+    // Runs `operation` once without faults to learn the complete new library, then with each
+    // fault at each call until a call number is reached that the operation no longer makes.
+    template <typename Operation>
+    void RewriteFaultLoop(Operation operation) {
+        const Bytes before = Library();
+        armAfterSetup_ = [] {};
+        ASSERT_TRUE(operation().ok());
+        const Bytes after = Library();
+        ASSERT_NE(after, before);
+        for (const Fault &f : kFaults) {
+            for (int n = 1; n < 200; ++n) {
+                SCOPED_TRACE(Describe(f, n));
+                WriteBytes(objlib::kLibraryFileName, before);
+                plat::fault::Reset();
+                ClearBoxes();
+                armAfterSetup_ = [&] { Arm(f, n); };
+                objlib::LibStatus status = operation();
+                bool fired = plat::fault::Fired();
+                plat::fault::Reset();
+                const Bytes now = Library();
+                EXPECT_TRUE(now == before || now == after) << "the library is neither old nor new";
+                EXPECT_FALSE(Exists(objlib::kTempFileName));
+                // Only a failed delete of the old copy, after the new library is in place,
+                // leaves it behind; the next rewrite clears it.
+                if (Exists(objlib::kBackupFileName)) {
+                    EXPECT_TRUE(f.op == Op::Delete && now == after);
+                    std::remove(Path(objlib::kBackupFileName).c_str());
+                }
+                EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
+                EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
+                if (status.ok()) {
+                    EXPECT_EQ(now, after);
+                    EXPECT_TRUE(BoxTexts().empty());
+                } else {
+                    EXPECT_EQ(BoxTexts().size(), 1u);
+                }
+                if (!fired) break;
+            }
+        }
+    }
+
+    std::function<void()> armAfterSetup_ = [] {};
+};
+
+TEST_F(FaultLoopTest, GrowthIsAllOrNothing) {
+    BuildFullLibrary();
+    RewriteFaultLoop([this] { return Grow(); });
+}
+
+TEST_F(FaultLoopTest, PackIsAllOrNothing) {
+    BuildFullLibrary();
+    RewriteFaultLoop([this] {
+        armAfterSetup_();
+        return objlib::PackLibrary(dialog_, paths_);
+    });
+}
+
+// The operations that work in place: each fault gives a code, and the library can still be
+// listed afterwards.
+TEST_F(FaultLoopTest, InPlaceOperationsReportAndRelease) {
+    BuildFullLibrary();
+    const Bytes start = Library();
+    struct Named {
+        const char *name;
+        std::function<objlib::LibStatus(FakeDialog &)> run;
+    };
+    const Named operations[] = {
+        {"list", [&](FakeDialog &d) { return objlib::ListObjects(d, paths_); }},
+        {"open", [&](FakeDialog &d) {
+             plat::FileGuard f;
+             return objlib::OpenObject(d, paths_, &f);
+         }},
+        {"add", [&](FakeDialog &d) {
+             d.name = "New";
+             plat::FileGuard f;
+             return objlib::AddObject(d, paths_, &f);
+         }},
+        {"delete", [&](FakeDialog &d) { return objlib::MarkObject(d, paths_, objlib::MarkAction::Delete); }},
+        {"replace", [&](FakeDialog &d) { return objlib::MarkObject(d, paths_, objlib::MarkAction::Replace); }},
+        {"save", [&](FakeDialog &d) { return objlib::SaveSelection(d, paths_); }},
+        {"create", [&](FakeDialog &d) { return objlib::CreateLibrary(d, paths_); }},
+    };
+    answer_ = plat::kIdYes;  // Create overwrites
+    for (const Named &o : operations) {
+        for (const Fault &f : kFaults) {
+            for (int n = 1; n < 200; ++n) {
+                SCOPED_TRACE(std::string(o.name) + " " + Describe(f, n));
+                WriteBytes(objlib::kLibraryFileName, start);
+                FakeDialog d;
+                ASSERT_TRUE(objlib::ListObjects(d, paths_).ok());
+                ASSERT_TRUE(d.SelectText(" A"));
+                plat::fault::Reset();
+                ClearBoxes();
+                Arm(f, n);
+                objlib::LibStatus status = o.run(d);
+                bool fired = plat::fault::Fired();
+                plat::fault::Reset();
+                EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
+                EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
+                EXPECT_FALSE(Exists(objlib::kTempFileName));
+                if (!status.ok()) {
+                    ASSERT_FALSE(plat::MessageBoxLog().empty());
+                    EXPECT_EQ(plat::MessageBoxLog().back().caption, "Object Library Error");
+                }
+                if (Exists(objlib::kLibraryFileName)) {
+                    FakeDialog again;
+                    ClearBoxes();
+                    EXPECT_TRUE(objlib::ListObjects(again, paths_).ok()) << BoxTexts().size();
+                } else {
+                    // Only a Create whose header could not be written leaves no library.
+                    EXPECT_STREQ(o.name, "create");
+                    EXPECT_EQ(status.code, 0x3051);
+                }
+                if (!fired) break;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace objlibtest
