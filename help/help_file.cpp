@@ -227,6 +227,12 @@ TopicLookupResult FindTopicById(const HelpFile &file, int16_t id) {
     return {TopicLookup::NotFound, -1};
 }
 
+TopicLookupResult FindRequestedTopic(plat::HWND window, const HelpFile &file, int16_t id) {
+    TopicLookupResult result = FindTopicById(file, id);
+    if (result.status == TopicLookup::NotFound) ShowHelpTableMessage(window, kMsgInvalidTopicId);
+    return result;
+}
+
 std::string WindowTitleFor(std::string_view shortTitle, std::string_view path) {
     bool blank = shortTitle.find_first_not_of(' ') == std::string_view::npos;
     std::string_view title = blank ? BaseName(path) : shortTitle;

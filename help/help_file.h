@@ -81,6 +81,9 @@ struct TopicLookupResult {
 };
 // The lowest position whose topicId equals `id`.
 TopicLookupResult FindTopicById(const HelpFile &file, int16_t id);
+// The same for a caller's request: when no topic has the id, "Invalid topic Id was passed to
+// help library." has been shown and the viewer opens on the Contents instead.
+TopicLookupResult FindRequestedTopic(plat::HWND window, const HelpFile &file, int16_t id);
 
 // The window title rule: the short title when it holds anything but blanks, else the base name
 // of `path`; at most 31 characters.

@@ -272,6 +272,12 @@ TEST_F(LoadTest, FindTopicByIdTakesTheLowestPosition) {
     EXPECT_EQ(r.position, 1);
     EXPECT_EQ(help::FindTopicById(file, 5).position, 0);
     EXPECT_EQ(help::FindTopicById(file, 99).status, help::TopicLookup::NotFound);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(help::FindRequestedTopic(0, file, 6).position, 1);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(help::FindRequestedTopic(0, file, 99).status, help::TopicLookup::NotFound);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid topic Id was passed to help library."});
+    EXPECT_EQ(plat::MessageBoxLog()[0].caption, "Help Error");
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// Loads random bytes as a help file and walks everything the viewer would read of it: every
+// topic block with its links, the index, the cross-references (into the same file), the
+// foreign link texts; and the dump of hlxc, whose source must compile back to the same dump.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "help/help.h"
+#include "platform/platform.h"
+#include "tools/hlxc/hlxc.h"
+
+namespace {
+
+const char *kFile = "FUZZ.HLX";
+
+void EnterScratchDirectory() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    char pattern[] = "/tmp/helpfuzz-XXXXXX";
+    if (mkdtemp(pattern) && chdir(pattern) == 0) setenv("VEL_WININI", "WIN.INI", 1);
+}
+
+void WalkBlock(const help::HelpFile &file, const help::HlxTopic &record, bool index) {
+    help::HelpBlock block;
+    if (help::ReadTopicBlock(file.path(), record, &block) != help::BlockStatus::Ok) return;
+    std::span<const uint8_t> bytes;
+    if (!block.Lock(&bytes)) return;
+    std::vector<uint16_t> links;
+    if (index) {
+        std::vector<help::IndexGroup> groups;
+        if (help::ParseIndex(bytes, record, &groups))
+            for (const auto &g : groups) links.insert(links.end(), g.links.begin(), g.links.end());
+    } else {
+        help::Description d;
+        if (help::ParseDescription(bytes, record, &d)) {
+            help::DescriptionLines(d.text);
+            links = d.links;
+        }
+    }
+    block.Unlock();
+    for (size_t i = 0; i < links.size() && i < 16; ++i) {
+        help::DecodedLink link = help::DecodeLink(links[i], file.lastTopic(), file.crossRefCount());
+        if (link.kind == help::LinkKind::Broken) continue;
+        std::string text;
+        help::ReadForeignLinkText(file.path(), link.value, &text);
+    }
+}
+
+void CheckDumpRoundTrip(const uint8_t *data, size_t size) {
+    std::string dumped, error;
+    if (!hlxc::DumpHelpFile({data, size}, &dumped, &error)) return;
+    std::vector<uint8_t> compiled;
+    if (!hlxc::CompileHelpSource(dumped, &compiled, &error)) return;  // e.g. beyond a limit
+    std::string again;
+    if (!hlxc::DumpHelpFile(compiled, &again, &error) || again != dumped) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    EnterScratchDirectory();
+    if (FILE *f = std::fopen(kFile, "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    plat::ClearMessageBoxLog();
+    help::HelpFile file;
+    if (help::LoadHelpFile(0, kFile, &file)) {
+        help::HlxTopic record;
+        for (int i = 0; i <= file.lastTopic(); ++i)
+            if (file.CopyTopic(i, &record)) WalkBlock(file, record, false);
+        if (file.CopyIndexRecord(&record)) WalkBlock(file, record, true);
+        for (int k = 1; k <= file.crossRefCount(); ++k) {
+            help::HlxCrossRef ref;
+            if (!file.CopyCrossRef(k, &ref)) continue;
+            help::ForeignTopic topic;
+            if (help::ReadForeignTopic(0, kFile, ref.topicIndex.get(), &topic) == help::ForeignStatus::Ok)
+                help::AcceptForeignTopic(0, ref, topic.record);
+            help::ReadForeignCrossRef(kFile, k, &ref);
+        }
+        help::FindTopicById(file, 1);
+    }
+    CheckDumpRoundTrip(data, size);
+    return 0;
+}
