@@ -1,0 +1,120 @@
+// COPY: the live records of a source table, or of a range of it, appended to an existing target
+// table, field by field where the names agree.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "jax/commands.h"
+#include "jax/file_streams.h"
+#include "jax/import_lines.h"
+#include "jax/names.h"
+#include "jax/reports.h"
+#include "jax/table_layout.h"
+
+namespace jax {
+
+namespace {
+
+constexpr int16_t kToBelowFrom = 3;
+constexpr int16_t kFromBeyondEnd = 4;
+constexpr int16_t kTargetNoFields = 22;
+constexpr int16_t kNoCommonField = 33;
+constexpr int16_t kDiskFull = 46;
+constexpr int16_t kSameFile = 47;
+
+struct MapEntry {
+    RecordField from, to;
+};
+
+// For each source field, in order, the first target field of exactly the same name.
+std::vector<MapEntry> BuildFieldMap(const TableLayout &source, const TableLayout &target) {
+    std::vector<MapEntry> map;
+    for (size_t s = 0; s < source.descriptors.size(); ++s) {
+        for (size_t t = 0; t < target.descriptors.size(); ++t) {
+            if (std::strncmp(source.descriptors[s].name, target.descriptors[t].name,
+                             ts::kFieldNameSize) == 0) {
+                map.push_back({source.fields[s], target.fields[t]});
+                break;
+            }
+        }
+    }
+    return map;
+}
+
+}  // namespace
+
+int16_t CopyRecords(const char *sourceName, const char *targetName, int32_t from, int32_t to) {
+    std::string sourcePath = sourceName, targetPath = targetName;
+    Upper(sourcePath.data());
+    Upper(targetPath.data());
+    if (sourcePath == targetPath) return Fail(kSameFile);
+    CommandFile source, target;
+    if (int16_t code = source.Open(sourcePath, ts::OpenMode::ReadShared, ts::FileRole::Table))
+        return code;
+    if (int16_t code = target.Open(targetPath, ts::OpenMode::ReadWriteExclusive, ts::FileRole::SecondFile))
+        return code;
+    TableLayout s;
+    if (int16_t code = ReadTableLayout(source.get(), &s)) return code;
+
+    // The range, record numbers compared as unsigned: a negative `to` is beyond the end.
+    const uint32_t n = s.header.recordCount;
+    if (from == 0) from = 1;
+    if (to == 0) to = static_cast<int32_t>(n);
+    if (from < 0) {
+        from = 1;
+        ReportStatus("\n\nWARNING: {#From} is negative. Assuming {#From} = 1.");
+    } else {
+        if (uint32_t(to) < uint32_t(from)) return Fail(kToBelowFrom);
+        if (uint32_t(from) > n) return Fail(kFromBeyondEnd);
+    }
+    if (uint32_t(to) > n) {
+        to = static_cast<int32_t>(n);
+        ReportStatus("\n\nWARNING: {#To} is larger than no. of records in Source file.");
+    }
+
+    TableLayout t;
+    if (int16_t code = ReadTableLayout(target.get(), &t)) return code == 11 ? Fail(kTargetNoFields) : code;
+    const uint32_t first = uint32_t(from), last = uint32_t(to);
+    const uint64_t records = last >= first ? uint64_t(last - first) + 1 : 0;
+    uint32_t sector = 512;
+    int64_t free = ts::DiskFreeBytes(targetPath, &sector);
+    if (RoundUpToSectors(uint64_t(t.header.recordLength) * records, sector) >
+        uint64_t(free < 0 ? 0 : free))
+        return Fail(kDiskFull);
+    std::vector<MapEntry> map = BuildFieldMap(s, t);
+    if (map.empty()) return Fail(kNoCommonField);
+
+    SourceWindow in;
+    if (int16_t code = in.Open(source.get(), ts::RecordOffset(s.header, first))) return Fail(code);
+    if (plat::SeekFile(target.get(), int64_t(ts::RecordOffset(t.header, t.header.recordCount + 1)),
+                       plat::SeekFrom::Start) < 0)
+        return Fail(55);
+    SinkBuffer out;
+    if (int16_t code = out.Open(target.get())) return Fail(code);
+    ts::WorkBlock record(t.header.recordLength);
+    if (!record.ok()) return Fail(48);
+
+    const uint16_t sourceLength = s.header.recordLength;
+    uint32_t copied = 0;
+    for (uint64_t i = 0; i < records; ++i) {
+        if (int16_t code = in.Fill(sourceLength)) return Fail(code);
+        if (in.available() < sourceLength) return Fail(44);
+        const uint8_t *rec = in.data();
+        if (rec[0] == ts::kLiveMark) {
+            std::memset(record.data(), ' ', t.header.recordLength);
+            for (const MapEntry &m : map) CopyFieldValue(rec, m.from, record.data(), m.to);
+            if (int16_t code = out.Append(record.data(), t.header.recordLength)) return Fail(code);
+            ++copied;
+            ReportProgress(static_cast<int32_t>(copied), 0);
+        }
+        in.Consume(sourceLength);
+    }
+    if (int16_t code = out.Flush()) return Fail(code);
+    t.header.recordCount += copied;
+    ts::StampToday(&t.header);
+    if (!ts::WriteTableHeader(target.get(), t.header)) return StoreCode();
+    ReportStatus("\nJAX Copy Completed.\n");
+    return 0;
+}
+
+}  // namespace jax

@@ -1,0 +1,56 @@
+// CREATE: an empty table without fields (the FIELD commands give it fields). CLONE: a copy of
+// one record appended to its table, marked deleted.
+#include <string>
+
+#include "jax/commands.h"
+#include "jax/names.h"
+#include "jax/reports.h"
+#include "jax/table_layout.h"
+
+namespace jax {
+
+namespace {
+constexpr int16_t kNoSuchRecord = 106;
+constexpr int16_t kTableExists = 125;
+}  // namespace
+
+int16_t CreateTable(const char *tableName) {
+    std::string name = tableName;
+    Upper(name.data());
+    if (ts::FileExists(name)) return Fail(kTableExists);
+    CommandFile table;
+    if (int16_t code = table.Create(name, ts::FileRole::Table)) return code;
+    ts::TableHeader h;
+    ts::StampToday(&h);
+    h.headerLength = ts::HeaderLengthFor(0);
+    h.recordLength = 0;
+    if (int16_t code = WriteTableLayout(table.get(), h, {})) return code;
+    table.Keep();
+    if (!table.Close()) return Fail(55);
+    ReportStatus("\n\nCREATE completed.\n");
+    return 0;
+}
+
+int16_t CloneRecord(const char *tableName, const char *recordWord) {
+    std::string name = tableName;
+    Upper(name.data());
+    CommandFile table;
+    if (int16_t code = table.Open(name, ts::OpenMode::ReadWriteExclusive, ts::FileRole::Table))
+        return code;
+    uint32_t recno = static_cast<uint32_t>(ReadLong(recordWord));
+    ts::TableHeader h;
+    if (ts::ReadTableHeader(table.get(), &h) < 0) return StoreCode();
+    if (recno == 0 || recno > h.recordCount) return Fail(kNoSuchRecord);
+    ts::WorkBlock record(h.recordLength);
+    if (!record.ok()) return Fail(48);
+    if (!ts::ReadRecord(table.get(), h, recno, record.data())) return StoreCode();
+    record.data()[0] = ts::kDeletedMark;
+    if (!ts::WriteRecord(table.get(), h, h.recordCount + 1, record.data())) return StoreCode();
+    h.recordCount += 1;
+    ts::StampToday(&h);
+    if (!ts::WriteTableHeader(table.get(), h)) return StoreCode();
+    ReportStatus("\n\nJAX Clone Completed.\n");
+    return 0;
+}
+
+}  // namespace jax

@@ -1,0 +1,290 @@
+// FIELD ADD, DELETE, RENAME, REPLACE, COPY, LIST and READ: changing and reading the field layout
+// of a table. Layout changes other than RENAME are refused once the table holds records.
+//
+// Every subcommand opens the table exclusively, reads its header and descriptors, and writes
+// back what changed: a descriptor in place, or a new one over the 0x0D followed by a new 0x0D,
+// and the header with today's date.
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "jax/command_output.h"
+#include "jax/commands.h"
+#include "jax/names.h"
+#include "jax/reports.h"
+#include "jax/table_layout.h"
+#include "platform/atoms.h"
+#include "platform/dosdir.h"
+
+namespace jax {
+
+namespace {
+
+constexpr int16_t kRenameFailed = 7;
+constexpr int16_t kNoSuchField = 34;
+constexpr int16_t kNameExists = 42;
+constexpr int16_t kHasRecords = 76;
+constexpr int16_t kRecordTooLong = 102;
+constexpr int16_t kNoSuchRecord = 106;
+constexpr int16_t kLengthTooLong = 107;
+constexpr int16_t kNoRecords = 123;
+constexpr int16_t kTooManyFields = 140;
+
+// The table a FIELD subcommand works on, open read and write, exclusive.
+struct FieldTable {
+    CommandFile file;
+    TableLayout layout;
+
+    // allowEmpty: a table without fields yet (code 11) counts as one with no fields.
+    int16_t Open(const char *tableName, bool allowEmpty = false) {
+        std::string name = tableName;
+        Upper(name.data());
+        if (int16_t code = file.Open(name, ts::OpenMode::ReadWriteExclusive, ts::FileRole::Table))
+            return code;
+        int16_t code = ReadTableLayout(file.get(), &layout);
+        if (code == ts::kErrNoFields && allowEmpty) {
+            ts::ClearErrorCell();
+            layout.fieldCount = 0;
+            layout.descriptors.clear();
+            layout.fields.clear();
+            return 0;
+        }
+        return code;
+    }
+    int Find(const char *upperName) const {
+        for (size_t i = 0; i < layout.descriptors.size(); ++i) {
+            if (std::strncmp(layout.descriptors[i].name, upperName, ts::kFieldNameSize) == 0)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    uint64_t DescriptorOffset(size_t i) const { return 32 + 32 * uint64_t(i); }
+    int16_t WriteDescriptor(size_t i, const ts::FieldDescriptor &d) {
+        if (!ts::WriteExact(file.get(), DescriptorOffset(i), &d, sizeof d)) return StoreCode();
+        return 0;
+    }
+    // A new descriptor over the 0x0D, then a new 0x0D.
+    int16_t AppendDescriptor(const ts::FieldDescriptor &d) {
+        uint8_t bytes[33];
+        std::memcpy(bytes, &d, 32);
+        bytes[32] = ts::kHeaderEnd;
+        if (!ts::WriteExact(file.get(), layout.header.headerLength - 1u, bytes, sizeof bytes))
+            return StoreCode();
+        return 0;
+    }
+    int16_t WriteHeader() {
+        ts::StampToday(&layout.header);
+        if (!ts::WriteTableHeader(file.get(), layout.header)) return StoreCode();
+        return 0;
+    }
+};
+
+// A field name word checked and upper-cased as a new name.
+int16_t CheckedName(const char *word, char out[16]) {
+    std::memset(out, 0, 16);
+    std::strncpy(out, word, 15);
+    return static_cast<int16_t>(ts::CheckFieldName(out));
+}
+
+// The type letter in upper case: a table's descriptors hold C, N and D.
+char TypeLetter(const char *typeWord) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(typeWord[0])));
+}
+
+}  // namespace
+
+int16_t FieldAdd(const char *tableName, const char *nameWord, const char *typeWord,
+                 const char *widthWord, const char *decimalsWord) {
+    FieldTable t;
+    if (int16_t code = t.Open(tableName, true)) return code;
+    char name[16];
+    if (int16_t code = CheckedName(nameWord, name)) return code;
+    char type = TypeLetter(typeWord);
+    if (uint16_t code = ts::CheckFieldDefinition(type, widthWord, decimalsWord)) return int16_t(code);
+    ts::TableHeader &h = t.layout.header;
+    if (t.layout.fieldCount + 1 > ts::kMaxFields) return Fail(kTooManyFields);
+    if (h.recordCount > 0) return Fail(kHasRecords);
+    if (t.Find(name) >= 0) return Fail(kNameExists);
+    uint8_t width = static_cast<uint8_t>(ts::TextToInteger(widthWord));
+    if (h.recordLength + width > ts::kMaxRecordLength) return Fail(kRecordTooLong);
+    ts::FieldDescriptor d =
+        NewDescriptor(name, type, width, static_cast<uint8_t>(ts::TextToInteger(decimalsWord)));
+    if (int16_t code = t.AppendDescriptor(d)) return code;
+    h.recordLength = static_cast<uint16_t>(h.recordLength == 0 ? width + 1 : h.recordLength + width);
+    h.headerLength = static_cast<uint16_t>(h.headerLength + 32);
+    h.recordCount = 0;
+    if (int16_t code = t.WriteHeader()) return code;
+    ReportStatus("\n\nFIELD ADD completed.\n");
+    return 0;
+}
+
+int16_t FieldDelete(const char *tableName, const char *nameWord) {
+    FieldTable t;
+    if (int16_t code = t.Open(tableName)) return code;
+    ts::TableHeader &h = t.layout.header;
+    if (h.recordCount > 0) return Fail(kHasRecords);
+    std::string name = nameWord;
+    Upper(name.data());
+    int index = t.Find(name.c_str());
+    if (index < 0) return Fail(kNoSuchField);
+    std::vector<ts::FieldDescriptor> &ds = t.layout.descriptors;
+    uint8_t width = ds[size_t(index)].width;
+    for (size_t i = size_t(index) + 1; i < ds.size(); ++i) {
+        if (int16_t code = t.WriteDescriptor(i - 1, ds[i])) return code;
+    }
+    const uint8_t end = ts::kHeaderEnd;
+    if (!ts::WriteExact(t.file.get(), t.DescriptorOffset(ds.size() - 1), &end, 1)) return StoreCode();
+    h.recordCount = 0;
+    h.headerLength = static_cast<uint16_t>(h.headerLength - 32);
+    h.recordLength = static_cast<uint16_t>(h.recordLength - width);
+    if (h.recordLength == 1) h.recordLength = 0;
+    if (int16_t code = t.WriteHeader()) return code;
+
+    std::string path = t.file.name();
+    if (h.recordLength == 0) {
+        // No field left: the table is its header and the 0x0D. A structure copy cannot take a
+        // table without fields, so the stale descriptor is cut off here instead.
+        if (!plat::SetFileSize(t.file.get(), h.headerLength)) return Fail(55);
+        if (!t.file.Close()) return Fail(55);
+    } else {
+        if (!t.file.Close()) return Fail(55);
+        // A clean copy of the layout in the table's directory takes the table's place.
+        size_t cut = path.find_last_of(":\\/");
+        std::string temp = (cut == std::string::npos ? std::string() : path.substr(0, cut + 1)) + "JAXTEMP.DBF";
+        if (int16_t code = StructureCopy(path.c_str(), temp.c_str(), ScopyKinds::TableToTable, 80, 15))
+            return code;
+        if (!plat::DeleteFile(path)) {
+            plat::DeleteFile(temp);
+            return Fail(kRenameFailed);
+        }
+        if (!plat::RenameFile(temp, path)) return Fail(kRenameFailed);
+    }
+    ReportStatus("FIELD DELETE completed.");
+    return 0;
+}
+
+int16_t FieldRename(const char *tableName, const char *oldWord, const char *newWord) {
+    FieldTable t;
+    if (int16_t code = t.Open(tableName)) return code;
+    char name[16];
+    if (int16_t code = CheckedName(newWord, name)) return code;
+    if (t.Find(name) >= 0) return Fail(kNameExists);
+    std::string old = oldWord;
+    Upper(old.data());
+    int index = t.Find(old.c_str());
+    if (index < 0) return Fail(kNoSuchField);
+    ts::FieldDescriptor d = t.layout.descriptors[size_t(index)];
+    std::memset(d.name, 0, sizeof d.name);
+    std::memcpy(d.name, name, std::strlen(name));
+    if (int16_t code = t.WriteDescriptor(size_t(index), d)) return code;
+    if (int16_t code = t.WriteHeader()) return code;
+    ReportStatus("\n\nFIELD RENAME completed.\n");
+    return 0;
+}
+
+int16_t FieldReplace(const char *tableName, const char *oldWord, const char *newWord,
+                     const char *typeWord, const char *widthWord, const char *decimalsWord) {
+    FieldTable t;
+    if (int16_t code = t.Open(tableName)) return code;
+    char name[16];
+    if (int16_t code = CheckedName(newWord, name)) return code;
+    char type = TypeLetter(typeWord);
+    if (uint16_t code = ts::CheckFieldDefinition(type, widthWord, decimalsWord)) return int16_t(code);
+    ts::TableHeader &h = t.layout.header;
+    if (h.recordCount > 0) return Fail(kHasRecords);
+    if (t.Find(name) >= 0) return Fail(kNameExists);
+    std::string old = oldWord;
+    Upper(old.data());
+    int index = t.Find(old.c_str());
+    if (index < 0) return Fail(kNoSuchField);
+    ts::FieldDescriptor d = t.layout.descriptors[size_t(index)];
+    uint8_t width = static_cast<uint8_t>(ts::TextToInteger(widthWord));
+    uint32_t length = uint32_t(h.recordLength) - d.width + width;
+    if (length > ts::kMaxRecordLength) return Fail(kRecordTooLong);
+    std::memset(d.name, 0, sizeof d.name);
+    std::memcpy(d.name, name, std::strlen(name));
+    d.type = type;
+    d.width = width;
+    d.decimals = static_cast<uint8_t>(ts::TextToInteger(decimalsWord));
+    if (int16_t code = t.WriteDescriptor(size_t(index), d)) return code;
+    h.recordCount = 0;
+    h.recordLength = static_cast<uint16_t>(length);
+    if (int16_t code = t.WriteHeader()) return code;
+    ReportStatus("\n\nFIELD REPLACE completed.\n");
+    return 0;
+}
+
+int16_t FieldCopy(const char *tableName, const char *oldWord, const char *newWord) {
+    FieldTable t;
+    if (int16_t code = t.Open(tableName)) return code;
+    char name[16];
+    if (int16_t code = CheckedName(newWord, name)) return code;
+    ts::TableHeader &h = t.layout.header;
+    if (t.layout.fieldCount + 1 > ts::kMaxFields) return Fail(kTooManyFields);
+    if (h.recordCount > 0) return Fail(kHasRecords);
+    if (t.Find(name) >= 0) return Fail(kNameExists);
+    std::string old = oldWord;
+    Upper(old.data());
+    int index = t.Find(old.c_str());
+    if (index < 0) return Fail(kNoSuchField);
+    ts::FieldDescriptor d = t.layout.descriptors[size_t(index)];
+    if (h.recordLength + d.width > ts::kMaxRecordLength) return Fail(kRecordTooLong);
+    std::memset(d.name, 0, sizeof d.name);
+    std::memcpy(d.name, name, std::strlen(name));
+    if (int16_t code = t.AppendDescriptor(d)) return code;
+    h.headerLength = static_cast<uint16_t>(h.headerLength + 32);
+    h.recordLength = static_cast<uint16_t>(h.recordLength + d.width);
+    h.recordCount = 0;
+    if (int16_t code = t.WriteHeader()) return code;
+    ReportStatus("\n\nFIELD COPY completed.\n");
+    return 0;
+}
+
+int16_t FieldList(const char *tableName) {
+    FieldTable t;
+    if (int16_t code = t.Open(tableName)) return code;
+    for (size_t i = 0; i < t.layout.descriptors.size(); ++i) {
+        const ts::FieldDescriptor &d = t.layout.descriptors[i];
+        char name[ts::kFieldNameSize + 1] = {};
+        std::memcpy(name, d.name, ts::kFieldNameSize);
+        AddLayoutOutput(name, d.type, d.width, d.decimals, t.layout.fields[i].offset);
+    }
+    ReportStatus("\n\nFIELD LIST completed.\n");
+    return 0;
+}
+
+int16_t FieldRead(const char *tableName, const char *fieldWord, const char *recordWord,
+                  const char *lengthWord) {
+    FieldTable t;
+    if (int16_t code = t.Open(tableName)) return code;
+    uint32_t recno = static_cast<uint32_t>(ReadLong(recordWord));
+    // Compared unsigned, like record numbers: a negative length is above every width.
+    uint16_t length = static_cast<uint16_t>(ReadInt(lengthWord));
+    const ts::TableHeader &h = t.layout.header;
+    if (h.recordCount == 0) return Fail(kNoRecords);
+    if (recno == 0 || recno > h.recordCount) return Fail(kNoSuchRecord);
+    std::string word = fieldWord;
+    Upper(word.data());
+    int number = word[0] >= '1' && word[0] <= '9' ? ReadInt(word.c_str()) : 0;
+    int index = -1;
+    for (size_t i = 0; i < t.layout.descriptors.size() && index < 0; ++i) {
+        if (int(i) + 1 == number ||
+            std::strncmp(t.layout.descriptors[i].name, word.c_str(), ts::kFieldNameSize) == 0)
+            index = static_cast<int>(i);
+    }
+    if (index < 0) return Fail(kNoSuchField);
+    const RecordField &f = t.layout.fields[size_t(index)];
+    if (length > f.width) return Fail(kLengthTooLong);
+    if (length == 0) length = f.width;
+    ts::WorkBlock record(h.recordLength);
+    if (!record.ok()) return Fail(48);
+    if (!ts::ReadRecord(t.file.get(), h, recno, record.data())) return StoreCode();
+    std::string text(reinterpret_cast<const char *>(record.data() + f.offset), length);
+    plat::ATOM atom = plat::GlobalAddAtom(text.c_str());
+    SetTextOutput(text, atom);
+    ReportStatus("\nFIELD READ completed.\n");
+    return 0;
+}
+
+}  // namespace jax
