@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/api.h"
 #include "platform/atoms.h"
 
 namespace jax {
@@ -51,9 +50,3 @@ void AddLayoutOutput(const char *name, char type, uint8_t width, uint8_t decimal
 const JaxCommandOutput &CommandOutput() { return g_output; }
 
 }  // namespace jax
-
-VEL_EXPORT int16_t VELDB3JAXOUTPUT(JaxCommandOutput *out) {
-    const JaxCommandOutput &o = jax::CommandOutput();
-    if (out != nullptr) *out = o;
-    return o.kind;
-}

@@ -1,5 +1,7 @@
 #include "jax/enginestate.h"
 
+#include "jax/command_output.h"
+
 namespace jax {
 
 EngineState &Engine() {
@@ -11,6 +13,7 @@ void ResetCommandState() {
     EngineState &e = Engine();
     e.cachePages = 0;
     e.totals = Accumulators{};
+    ClearCommandOutput();
 }
 
 }  // namespace jax

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "jax/channelpool.h"
+#include "jax/command_output.h"
 #include "jax/jaxapi.h"
 #include "jax/jaxentry.h"
 #include "jax/reports.h"
@@ -25,4 +26,10 @@ VEL_EXPORT char *DB3GETJAXVERSION(char *buffer) {
 
 VEL_EXPORT void VELDB3JAXSETHOOKS(JaxStatusHook status, JaxProgressHook progress, void *context) {
     jax::SetReportHooks(status, progress, context);
+}
+
+VEL_EXPORT int16_t VELDB3JAXOUTPUT(JaxCommandOutput *out) {
+    const JaxCommandOutput &o = jax::CommandOutput();
+    if (out != nullptr) *out = o;
+    return o.kind;
 }

@@ -70,3 +70,7 @@ typedef void (*JaxRetIdProc)(int16_t);
 typedef int16_t (*JaxRunProc)(int16_t, int16_t, int16_t, void *);
 typedef char *(*JaxVersionProc)(char *);
 typedef void (*JaxSetHooksProc)(JaxStatusHook, JaxProgressHook, void *);
+
+// What SUM, AVG, PCT, FIELD READ and FIELD LIST compute beyond the result code is fetched with
+// VELDB3JAXOUTPUT after the command (see jaxoutput.h).
+#include "jax/jaxoutput.h"
