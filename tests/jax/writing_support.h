@@ -1,0 +1,94 @@
+// Helpers of the tests of the commands that write tables and files: running a line, reading the
+// handed-back output, looking into a table file, catching the status texts, and fault loops.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "jax/jaxengine.h"
+#include "testtable.h"
+
+namespace jaxtest {
+
+class WritingTest : public JaxTest {
+protected:
+    void SetUp() override {
+        JaxTest::SetUp();
+        statuses_.clear();
+        VELDB3JAXSETHOOKS(
+            [](void *self, const char *text) {
+                static_cast<WritingTest *>(self)->statuses_.push_back(text);
+            },
+            nullptr, this);
+    }
+    void TearDown() override {
+        VELDB3JAXSETHOOKS(nullptr, nullptr, nullptr);
+        JaxTest::TearDown();
+    }
+    static int16_t Run(const std::string &line) {
+        return VELDB3JAX(1, 0, 0, const_cast<char *>(line.c_str()));
+    }
+    static JaxCommandOutput Output() {
+        JaxCommandOutput out;
+        VELDB3JAXOUTPUT(&out);
+        return out;
+    }
+    bool Reported(const std::string &text) const {
+        for (const std::string &s : statuses_)
+            if (s == text) return true;
+        return false;
+    }
+
+    std::vector<std::string> statuses_;
+};
+
+// Numbers out of a table file's bytes.
+inline uint32_t RecordCount(const std::string &t) { return plat::LoadU32(t.data() + 4); }
+inline uint16_t HeaderLength(const std::string &t) { return plat::LoadU16(t.data() + 8); }
+inline uint16_t RecordLength(const std::string &t) { return plat::LoadU16(t.data() + 10); }
+// Record r (from 1), deletion mark included.
+inline std::string RecordOf(const std::string &t, uint32_t r) {
+    return t.substr(HeaderLength(t) + size_t(r - 1) * RecordLength(t), RecordLength(t));
+}
+// The records a header counts, live ones only.
+inline std::vector<std::string> LiveRecords(const std::string &t) {
+    std::vector<std::string> out;
+    for (uint32_t r = 1; r <= RecordCount(t); ++r) {
+        std::string rec = RecordOf(t, r);
+        if (rec[0] == ' ') out.push_back(rec);
+    }
+    return out;
+}
+inline std::string FieldName(const std::string &t, int i) {
+    std::string d = t.substr(32 + 32 * size_t(i), 11);
+    return d.substr(0, d.find('\0'));
+}
+
+// Runs `attempt` with the n-th call of `op` failing (or coming short), for n = 1, 2, ... until
+// no fault fires; `check` sees the code of each failed attempt. `restore` puts the files back
+// before each attempt.
+inline void FaultLoop(plat::fault::Op op, bool shortened, const std::function<void()> &restore,
+                      const std::function<int16_t()> &attempt,
+                      const std::function<void(int n, int16_t code)> &check) {
+    for (int n = 1; n < 400; ++n) {
+        restore();
+        plat::fault::Reset();
+        if (shortened)
+            plat::fault::ShortNth(op, n, 1);
+        else
+            plat::fault::FailNth(op, n, 5);
+        int16_t code = attempt();
+        bool fired = plat::fault::Fired();
+        plat::fault::Reset();
+        if (!fired) {
+            EXPECT_EQ(code, 0) << "after the last fault point, n = " << n;
+            return;
+        }
+        check(n, code);
+    }
+    ADD_FAILURE() << "the fault loop did not end";
+}
+
+}  // namespace jaxtest
