@@ -82,6 +82,8 @@ int32_t Init(int16_t channel, uintptr_t slots) {
     s.navigationStatus = 0;
     if (ValidChannel(channel)) s.current = channel;
     uint16_t n = static_cast<uint16_t>(slots);
+    // No slots need no table: DBM_INIT with 0 leaves the interface holding nothing at all.
+    if (n == 0) return 1;
     s.slotBlock = plat::GlobalAlloc(plat::kGmemMoveable | plat::kGmemZeroInit, uint32_t(n) * sizeof(FileSlot));
     if (s.slotBlock == 0) return 0;
     s.slots = static_cast<FileSlot *>(plat::GlobalLock(s.slotBlock));

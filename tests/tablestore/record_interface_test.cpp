@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "index_support.h"
+#include "scratch.h"
+
+namespace {
+
+using tstest::IndexSound;
+using tstest::Key;
+
+int32_t Msg(int16_t channel, int16_t message, ParmBlock *pb = nullptr, const void *name = nullptr) {
+    return ts::RecordInterface(channel, message, pb, const_cast<void *>(name));
+}
+
+ParmBlock Block(const std::string &key = "", uint32_t recno = 0) {
+    ParmBlock pb;
+    std::memset(&pb, 0, sizeof pb);
+    std::strncpy(pb.key, key.c_str(), sizeof pb.key);
+    pb.recno = recno;
+    pb.duplicates = 1;
+    return pb;
+}
+
+class RecordInterface : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::fault::Reset();
+        blocks_ = plat::GlobalBlockCount();
+        ASSERT_EQ(Msg(1, DBM_INIT, nullptr, reinterpret_cast<void *>(uintptr_t(6))), 1);
+    }
+    void TearDown() override {
+        plat::fault::Reset();
+        ts::ReleaseRecordInterface();
+        EXPECT_EQ(plat::OpenFileCount(), 0);
+        EXPECT_EQ(plat::GlobalBlockCount(), blocks_);
+    }
+    // Creates an index of this key length (or a numeric one) through DBM_CREATE_INDEX.
+    int32_t Create(const std::string &name, int16_t keyLength, int16_t keyType = 0, int16_t dateKey = 0) {
+        ParmBlock pb = Block("NAME");
+        pb.keyLength = keyLength;
+        pb.keyType = keyType;
+        pb.dateKey = dateKey;
+        pb.indexName = name.c_str();
+        return Msg(1, DBM_CREATE_INDEX, &pb, name.c_str());
+    }
+    int32_t Open(int16_t channel, const std::string &name, int16_t dateKey = 0, int16_t decimals = 0) {
+        ParmBlock pb = Block();
+        pb.dateKey = dateKey;
+        pb.decimals = decimals;
+        return Msg(channel, DBM_OPEN_INDEX, &pb, name.c_str());
+    }
+    int32_t Insert(int16_t channel, const std::string &key, uint32_t recno) {
+        ParmBlock pb = Block(key, recno);
+        pb.afterEqual = 1;
+        return Msg(channel, DBM_INSERT_KEY, &pb);
+    }
+    tstest::ScratchDir dir_;
+    int blocks_ = 0;
+};
+
+TEST_F(RecordInterface, SixSlotsThenNoFreeSlot) {
+    for (int i = 0; i < 7; ++i) tstest::WriteBytes(dir_.file("T" + std::to_string(i) + ".DBF"), {3});
+    for (int16_t c = 0; c < 3; ++c) {
+        ASSERT_EQ(Msg(c, DBM_OPEN_TABLE, nullptr, ("T" + std::to_string(c) + ".DBF").c_str()), 0);
+        ASSERT_EQ(Create("I" + std::to_string(c) + ".NDX", 10), 0);
+        ASSERT_EQ(Open(c, "I" + std::to_string(c) + ".NDX"), 0);
+    }
+    EXPECT_EQ(plat::OpenFileCount(), 6);
+    EXPECT_EQ(Msg(3, DBM_OPEN_TABLE, nullptr, "T6.DBF"), 96);
+    EXPECT_EQ(plat::OpenFileCount(), 6);
+    EXPECT_EQ(Msg(0, DBM_OPEN_TABLE, nullptr, "T6.DBF"), 95);
+    EXPECT_EQ(Msg(2, DBM_CLOSE_TABLE), 0);
+    EXPECT_EQ(Msg(2, DBM_CLOSE_TABLE), 97);
+    EXPECT_EQ(Msg(3, DBM_OPEN_TABLE, nullptr, "T6.DBF"), 0);
+    EXPECT_EQ(ts::RecordInterfaceOpenCount(), 6);
+}
+
+TEST_F(RecordInterface, TablesAreHeldExclusively) {
+    tstest::WriteBytes(dir_.file("T.DBF"), {3});
+    ASSERT_EQ(Msg(1, DBM_OPEN_TABLE, nullptr, "t.dbf"), 0);
+    EXPECT_EQ(Msg(2, DBM_OPEN_TABLE, nullptr, "T.DBF"), 143);
+    EXPECT_EQ(Msg(2, DBM_OPEN_TABLE, nullptr, "NONE.DBF"), 99);
+    EXPECT_EQ(Msg(2, DBM_OPEN_INDEX, nullptr, "NONE.NDX"), 142);
+    EXPECT_EQ(Msg(1, DBM_CLOSE_TABLE), 0);
+}
+
+TEST_F(RecordInterface, ASecondIndexOnAChannelIsRefusedUnopened) {
+    ASSERT_EQ(Create("A.NDX", 10), 0);
+    ASSERT_EQ(Create("B.NDX", 10), 0);
+    ASSERT_EQ(Open(1, "A.NDX"), 0);
+    EXPECT_EQ(Open(1, "B.NDX"), 95);
+    EXPECT_EQ(plat::OpenFileCount(), 1);
+    EXPECT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
+    EXPECT_EQ(Msg(1, DBM_CLOSE_INDEX), 97);
+}
+
+TEST_F(RecordInterface, AnUnreadableHeaderGives150AndFreesTheSlot) {
+    tstest::WriteBytes(dir_.file("SHORT.NDX"), std::vector<uint8_t>(10, 0));
+    EXPECT_EQ(Open(1, "SHORT.NDX"), 150);
+    EXPECT_EQ(plat::OpenFileCount(), 0);
+    EXPECT_EQ(ts::RecordInterfaceOpenCount(), 0);
+    // A header that disagrees with its key length is refused the same way.
+    ASSERT_EQ(Create("BAD.NDX", 10), 0);
+    auto bytes = tstest::ReadBytes(dir_.file("BAD.NDX"));
+    bytes[14] = 24;  // keysPerPage
+    tstest::WriteBytes(dir_.file("BAD.NDX"), bytes);
+    EXPECT_EQ(Open(1, "BAD.NDX"), 150);
+    plat::fault::FailNth(plat::fault::Op::Alloc, 1, plat::kDosNotEnoughMemory);
+    ASSERT_EQ(Create("OK.NDX", 10), 0);
+    EXPECT_EQ(Open(1, "OK.NDX"), 48);
+    EXPECT_EQ(plat::OpenFileCount(), 0);
+    // Every slot is free again.
+    for (int16_t c = 0; c < 4; ++c) EXPECT_EQ(Msg(c, DBM_CLOSE_INDEX), 97);
+}
+
+TEST_F(RecordInterface, NavigationWithoutAnIndexSetsTheStatus) {
+    ParmBlock pb = Block();
+    pb.status = 1234;
+    EXPECT_EQ(Msg(1, DBM_FIRST, &pb), 0);
+    EXPECT_EQ(pb.status, 63);
+    EXPECT_EQ(Msg(1, DBM_STATUS), 63);
+    EXPECT_EQ(Msg(1, DBM_NEXT), 0);  // no block at all
+    ASSERT_EQ(Create("E.NDX", 10), 0);
+    ASSERT_EQ(Open(1, "E.NDX"), 0);
+    EXPECT_EQ(Msg(1, DBM_LAST, &pb), 0);
+    EXPECT_EQ(pb.status, 98);
+    ParmBlock key = Block("X");
+    EXPECT_EQ(Msg(1, DBM_SEEK_KEY, &key), 98);
+    EXPECT_EQ(Msg(2, DBM_SEEK_KEY, &key), 63);
+}
+
+TEST_F(RecordInterface, InsertSeekWalkAndCount) {
+    ASSERT_EQ(Create("A.NDX", 10), 0);
+    ParmBlock pb = Block();
+    ASSERT_EQ(Msg(1, DBM_OPEN_INDEX, &pb, "A.NDX"), 0);
+    EXPECT_EQ(pb.empty, 1);
+    EXPECT_NE(pb.indexHandle, 0);
+    pb = Block(Key(5, 3, 3), 5);
+    pb.empty = 1;
+    ASSERT_EQ(Msg(1, DBM_INSERT_KEY, &pb), 0);
+    EXPECT_EQ(pb.empty, 0);
+    for (uint32_t r = 1; r <= 300; ++r)
+        if (r != 5) {
+            ASSERT_EQ(Insert(1, Key(int(r), 3, 3), r), 0);
+        }
+    // The key is padded to the key length inside the block before the search.
+    pb = Block("123");
+    ASSERT_EQ(Msg(1, DBM_SEEK_KEY, &pb), 0);
+    EXPECT_EQ(std::string(pb.key), "123       ");
+    EXPECT_EQ(pb.recno, 123u);
+    pb = Block("9999");
+    pb.recno = 77;
+    EXPECT_EQ(Msg(1, DBM_SEEK_KEY, &pb), 59);
+    EXPECT_EQ(pb.recno, 77u);
+    pb = Block("12345678901");
+    EXPECT_EQ(Msg(1, DBM_SEEK_KEY, &pb), 64);
+
+    pb = Block();
+    ASSERT_EQ(Msg(1, DBM_FIRST, &pb), 1);
+    EXPECT_EQ(std::string(pb.key), "001       ");
+    for (int32_t r = 2; r <= 300; ++r) ASSERT_EQ(Msg(1, DBM_NEXT, &pb), r);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Msg(1, DBM_NEXT, &pb), 300);
+    EXPECT_EQ(Msg(1, DBM_CURRENT, &pb), 300);
+    EXPECT_EQ(Msg(1, DBM_PREV, &pb), 299);
+    EXPECT_EQ(Msg(1, DBM_LAST, nullptr), 300);
+    pb = Block();
+    ASSERT_EQ(Msg(1, DBM_COUNT_KEYS, &pb), 0);
+    EXPECT_EQ(pb.recno, 300u);
+    pb = Block("", 150);
+    ASSERT_EQ(Msg(1, DBM_FIND_RECNO, &pb), 0);
+    EXPECT_EQ(std::string(pb.key), "150       ");
+    EXPECT_EQ(Msg(1, DBM_CURRENT, nullptr), 150);
+    pb = Block("", 301);
+    EXPECT_EQ(Msg(1, DBM_FIND_RECNO, &pb), 106);
+    EXPECT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
+    EXPECT_TRUE(IndexSound(dir_.file("A.NDX")));
+}
+
+TEST_F(RecordInterface, DeleteChangeAndSeekEntry) {
+    ASSERT_EQ(Create("A.NDX", 10), 0);
+    ASSERT_EQ(Open(1, "A.NDX"), 0);
+    ASSERT_EQ(Insert(1, "ONLY", 9), 0);
+    ParmBlock pb = Block("ONLY", 9);
+    ASSERT_EQ(Msg(1, DBM_DELETE_KEY, &pb), 0);
+    EXPECT_EQ(pb.empty, 1);
+    EXPECT_EQ(pb.recno2, 512u);
+    EXPECT_EQ(tstest::ReadBytes(dir_.file("A.NDX")).size(), 1024u);  // not shortened
+    pb = Block("ONLY", 9);
+    EXPECT_EQ(Msg(1, DBM_DELETE_KEY, &pb), 98);
+
+    for (uint32_t r = 1; r <= 100; ++r) ASSERT_EQ(Insert(1, Key(int(r % 10), 1, 1), r), 0);
+    pb = Block("3", 13);
+    ASSERT_EQ(Msg(1, DBM_SEEK_ENTRY, &pb), 0);
+    EXPECT_EQ(Msg(1, DBM_CURRENT), 13);
+    pb = Block("3", 14);
+    EXPECT_EQ(Msg(1, DBM_SEEK_ENTRY, &pb), 59);
+    pb = Block("3", 13);
+    pb.recno2 = 1013;
+    ASSERT_EQ(Msg(1, DBM_CHANGE_RECNO, &pb), 0);
+    pb = Block("3", 1013);
+    ASSERT_EQ(Msg(1, DBM_SEEK_ENTRY, &pb), 0);
+    pb = Block("3", 1013);
+    ASSERT_EQ(Msg(1, DBM_DELETE_KEY, &pb), 0);
+    EXPECT_EQ(pb.empty, 0);
+    EXPECT_EQ(Msg(1, DBM_CURRENT), 23);  // the next entry
+    pb = Block("3", 1013);
+    EXPECT_EQ(Msg(1, DBM_DELETE_KEY, &pb), 59);
+    EXPECT_TRUE(IndexSound(dir_.file("A.NDX")));
+}
+
+TEST_F(RecordInterface, KeyTextRules) {
+    ASSERT_EQ(Create("D.NDX", 0, 1, 1), 0);
+    ASSERT_EQ(Open(1, "D.NDX", 1), 0);
+    EXPECT_EQ(Insert(1, "2000010", 1), 64);
+    EXPECT_EQ(Insert(1, "20000101", 1), 0);
+    ParmBlock pb = Block();
+    EXPECT_EQ(Msg(1, DBM_FIRST, &pb), 1);
+    EXPECT_STREQ(pb.key, "20000101");
+    ASSERT_EQ(Create("N.NDX", 0, 1), 0);
+    ASSERT_EQ(Open(2, "N.NDX", 0, 2), 0);
+    EXPECT_EQ(Insert(2, "12345678901234567890", 1), 64);
+    EXPECT_EQ(Insert(2, "1234567890123456789", 1), 0);
+    EXPECT_EQ(Insert(2, "0.5", 2), 0);
+    EXPECT_EQ(Msg(2, DBM_FIRST, &pb), 2);
+    EXPECT_STREQ(pb.key, ".50");
+    auto bytes = tstest::ReadBytes(dir_.file("N.NDX"));
+    EXPECT_EQ(plat::LoadU16(&bytes[12]), 8);
+    EXPECT_EQ(plat::LoadU16(&bytes[16]), 1);
+}
+
+TEST_F(RecordInterface, CreateIndexRules) {
+    ASSERT_EQ(Create("A.NDX", 10), 0);
+    EXPECT_EQ(Create("A.NDX", 10), 160);
+    ParmBlock pb = Block(std::string(100, 'X'));
+    pb.keyLength = 10;
+    pb.indexName = "B.NDX";
+    EXPECT_EQ(Msg(1, DBM_CREATE_INDEX, &pb, "B.NDX"), 161);
+    EXPECT_EQ(Create("C.NDX", 101), 64);
+    EXPECT_FALSE(tstest::HostExists(dir_.file("C.NDX")));
+    EXPECT_EQ(Create("TOOLONGNAME.NDX", 10), 155);
+    // A short write leaves no half-made index behind.
+    plat::fault::SetWriteBudget(100);
+    EXPECT_EQ(Create("D.NDX", 10), 55);
+    EXPECT_FALSE(tstest::HostExists(dir_.file("D.NDX")));
+}
+
+TEST_F(RecordInterface, KeyExpressionIsCutAtASpaceOrTenCharacters) {
+    ASSERT_TRUE(ts::CreateIndexFile("A.NDX", "TITLE", 10, 0));
+    ASSERT_TRUE(ts::CreateIndexFile("B.NDX", "ABCDEFGHIJKLMNOP", 10, 0));
+    ASSERT_EQ(Open(1, "A.NDX"), 0);
+    ASSERT_EQ(Open(2, "B.NDX"), 0);
+    ParmBlock pb = Block();
+    ASSERT_EQ(Msg(1, DBM_KEY_EXPR, &pb), 0);
+    EXPECT_STREQ(pb.key, "TITLE");
+    ASSERT_EQ(Msg(2, DBM_KEY_EXPR, &pb), 0);
+    EXPECT_STREQ(pb.key, "ABCDEFGHIJ");
+    EXPECT_EQ(Msg(3, DBM_KEY_EXPR, &pb), 63);
+}
+
+TEST_F(RecordInterface, ChannelsKeepTheirOwnPositions) {
+    ASSERT_EQ(Create("A.NDX", 3), 0);
+    ASSERT_EQ(Create("B.NDX", 3), 0);
+    ASSERT_EQ(Open(1, "A.NDX"), 0);
+    ASSERT_EQ(Open(2, "B.NDX"), 0);
+    for (uint32_t r = 1; r <= 60; ++r) {
+        ASSERT_EQ(Insert(1, Key(int(r), 3, 3), r), 0);
+        ASSERT_EQ(Insert(2, Key(int(r), 3, 3), 100 + r), 0);
+    }
+    EXPECT_EQ(Msg(1, DBM_FIRST), 1);
+    EXPECT_EQ(Msg(2, DBM_FIRST), 101);
+    EXPECT_EQ(Msg(1, DBM_NEXT), 2);
+    EXPECT_EQ(Msg(2, DBM_NEXT), 102);
+    EXPECT_EQ(Msg(1, DBM_NEXT), 3);
+    // The command engine's bracket: 131 reports the current channel, 132 makes one current.
+    EXPECT_EQ(Msg(2, DBM_SAVE_CHANNEL), 1);
+    EXPECT_EQ(Msg(2, DBM_SELECT_CHANNEL), 2);
+    EXPECT_EQ(Msg(0, DBM_SAVE_CHANNEL), 2);
+    EXPECT_EQ(Msg(1, DBM_SELECT_CHANNEL), 1);
+    EXPECT_EQ(Msg(1, DBM_CURRENT), 3);
+    EXPECT_EQ(Msg(2, DBM_CURRENT), 102);
+}
+
+TEST_F(RecordInterface, ChannelsOutsideTheInterfaceHoldNothing) {
+    ParmBlock pb = Block("X");
+    EXPECT_EQ(Msg(7, DBM_OPEN_INDEX, &pb, "A.NDX"), 96);
+    EXPECT_EQ(Msg(-1, DBM_SEEK_KEY, &pb), 63);
+    EXPECT_EQ(Msg(9, DBM_FIRST, &pb), 0);
+    EXPECT_EQ(pb.status, 63);
+    EXPECT_EQ(Msg(4, DBM_CLOSE_TABLE), 97);
+    std::string longName(150, 'A');
+    EXPECT_EQ(Msg(1, DBM_OPEN_TABLE, nullptr, longName.c_str()), 149);
+}
+
+TEST_F(RecordInterface, WithoutInitNothingOpens) {
+    ts::ReleaseRecordInterface();
+    tstest::WriteBytes(dir_.file("T.DBF"), {3});
+    EXPECT_EQ(Msg(1, DBM_OPEN_TABLE, nullptr, "T.DBF"), 96);
+    EXPECT_EQ(plat::OpenFileCount(), 0);
+    plat::fault::FailNth(plat::fault::Op::Alloc, 1, plat::kDosNotEnoughMemory);
+    EXPECT_EQ(Msg(1, DBM_INIT, nullptr, reinterpret_cast<void *>(uintptr_t(6))), 0);
+}
+
+TEST_F(RecordInterface, ReinitClosesWhatWasOpen) {
+    ASSERT_EQ(Create("A.NDX", 3), 0);
+    ASSERT_EQ(Open(1, "A.NDX"), 0);
+    ASSERT_EQ(Msg(1, DBM_INIT, nullptr, reinterpret_cast<void *>(uintptr_t(2))), 1);
+    EXPECT_EQ(plat::OpenFileCount(), 0);
+    EXPECT_EQ(Open(1, "A.NDX"), 0);
+}
+
+// Every read, write and allocation of an insert that splits fails in turn: the message gives
+// the code that fits, nothing leaks, and after a failed write (nothing moved) the index on disk
+// is still a sound tree with every key of before.
+TEST_F(RecordInterface, InsertFaultLoop) {
+    using plat::fault::Op;
+    struct Fault {
+        Op op;
+        uint16_t code;
+    } faults[] = {{Op::Read, 150}, {Op::Write, 55}, {Op::Alloc, 48}};
+    for (const auto &f : faults) {
+        for (int n = 1;; ++n) {
+            ASSERT_LT(n, 100);
+            std::remove(dir_.file("F.NDX").c_str());
+            ASSERT_EQ(Create("F.NDX", 10), 0);
+            ASSERT_EQ(Open(1, "F.NDX"), 0);
+            // 38 ascending keys leave the right leaf full: the new key splits it.
+            for (uint32_t r = 1; r <= 38; ++r) ASSERT_EQ(Insert(1, Key(int(r) * 2, 3, 10), r), 0);
+            ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
+            ASSERT_EQ(Open(1, "F.NDX"), 0);
+            auto before = tstest::ReadBytes(dir_.file("F.NDX"));
+            plat::fault::Reset();
+            plat::fault::FailNth(f.op, n, plat::kDosGeneralFailure);
+            int32_t result = Insert(1, Key(75, 3, 10), 99);
+            bool fired = plat::fault::Fired();
+            plat::fault::Reset();
+            ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
+            if (!fired) {
+                EXPECT_EQ(result, 0);
+                EXPECT_TRUE(IndexSound(dir_.file("F.NDX")));
+                EXPECT_EQ(plat::LoadU32(&tstest::ReadBytes(dir_.file("F.NDX"))[4]), 5u);  // it split
+                break;
+            }
+            EXPECT_EQ(result, f.code) << "call " << n;
+            if (f.op != Op::Write || n == 1) {
+                EXPECT_EQ(tstest::ReadBytes(dir_.file("F.NDX")), before) << "call " << n;
+            }
+            // The file stays usable: it opens again.
+            ASSERT_EQ(Open(1, "F.NDX"), 0) << "call " << n;
+            ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
+        }
+    }
+}
+
+TEST_F(RecordInterface, TheExportIsReachableByName) {
+    plat::HINSTANCE module = plat::LoadModule("VELDB3.SYS");
+    ASSERT_GE(module, 32) << "VELDB3.SYS not found on VEL_PATH";
+    auto proc = reinterpret_cast<Db3MsgProcFn>(plat::GetModuleProc(module, "Db3MsgProc"));
+    ASSERT_NE(proc, nullptr);
+    ASSERT_EQ(proc(1, DBM_INIT, nullptr, reinterpret_cast<void *>(uintptr_t(6))), 1);
+    ParmBlock pb = Block("NAME");
+    pb.keyLength = 4;
+    pb.indexName = "M.NDX";
+    EXPECT_EQ(proc(1, DBM_CREATE_INDEX, &pb, const_cast<char *>("M.NDX")), 0);
+    EXPECT_EQ(proc(1, DBM_OPEN_INDEX, nullptr, const_cast<char *>("M.NDX")), 0);
+    pb = Block("ABCD", 4);
+    EXPECT_EQ(proc(1, DBM_INSERT_KEY, &pb, nullptr), 0);
+    EXPECT_EQ(proc(1, DBM_FIRST, nullptr, nullptr), 4);
+    EXPECT_EQ(proc(1, DBM_CLOSE_INDEX, nullptr, nullptr), 0);
+    // The module keeps its own slot table; no slots at all lets it go.
+    EXPECT_EQ(proc(1, DBM_INIT, nullptr, nullptr), 1);
+    plat::FreeModule(module);
+}
+
+}  // namespace
