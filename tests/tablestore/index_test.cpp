@@ -452,3 +452,97 @@ TEST_F(Index, DetachWithoutFlushLeavesCachedPagesUnwritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A two-level index (root 3 over leaves 1 and 2) with one patch applied; every operation on it
+// fails cleanly or works, and none hangs or reads outside a page.
+class DamagedIndex : public Index {
+protected:
+    void Build() {
+        TestIndex ix("X.NDX", 4);
+        for (int i = 1; i <= 43; ++i) ASSERT_EQ(ix.Insert(uint32_t(i), Key(i, 4, 4)), 0);
+        ASSERT_EQ(ix->header().root, 3u);
+    }
+    void Patch(uint32_t offset, uint32_t value) {
+        auto bytes = tstest::ReadBytes(dir_.file("X.NDX"));
+        plat::StoreU32(&bytes[offset], value);
+        tstest::WriteBytes(dir_.file("X.NDX"), bytes);
+    }
+};
+
+TEST_F(DamagedIndex, EveryOperationFailsCleanly) {
+    const uint32_t root = 3 * 512, leaf1 = 512;
+    struct Case {
+        const char *what;
+        uint32_t offset, value;
+    } cases[] = {
+        {"child 0 where a child is needed", root + 4 + 8, 0},     // the root's trailing child
+        {"child beyond nextFree", root + 4, 9},                    // the root's first child
+        {"count above keysPerPage", leaf1, 200},
+        {"a cycle", root + 4, 3},                                  // the root is its own child
+        {"a leaf that is empty", leaf1, 0},
+    };
+    for (const auto &c : cases) {
+        Build();
+        Patch(c.offset, c.value);
+        TestIndex ix("X.NDX");
+        ASSERT_TRUE(ix.ok()) << c.what;
+        ts::IndexEntryText e;
+        uint32_t count;
+        bool results[] = {
+            ts::IndexFirst(ix.index(), &e),
+            ts::IndexLast(ix.index(), &e),
+            ts::IndexNext(ix.index(), &e),
+            ts::IndexSeek(ix.index(), Key(20, 4, 4), ComparisonType::Equal, &e),
+            ts::IndexSeek(ix.index(), Key(2, 4, 4), ComparisonType::GreaterEqual, &e),
+            ts::IndexCountKeys(ix.index(), &count),
+            ix.Insert(30, Key(30, 4, 4)) == 0,
+            ix.Delete(20, Key(20, 4, 4)) == 0,
+        };
+        EXPECT_TRUE(std::count(std::begin(results), std::end(results), false) > 0) << c.what;
+        for (auto code : {ix.Insert(31, Key(1, 4, 4)), ix.Delete(1, Key(1, 4, 4))})
+            EXPECT_TRUE(code == 0 || code == 117 || code == 150 || code == 59) << c.what << " " << code;
+        ix.Close();
+        std::remove(dir_.file("X.NDX").c_str());
+    }
+}
+
+TEST_F(DamagedIndex, AHeaderCountingMissingPagesIsRefused) {
+    Build();
+    Patch(4, 40);  // nextFree beyond the end of the file
+    plat::FileGuard f(ts::OpenEngineFile("X.NDX", ts::OpenMode::ReadWriteExclusive, ts::FileRole::Index));
+    ts::OpenIndex index;
+    EXPECT_FALSE(index.Attach(f.get(), "X.NDX"));
+    EXPECT_EQ(ts::ErrorCell(), 150);
+}
+
+TEST_F(DamagedIndex, ADescentDeeperThanThePathFails) {
+    // A chain of branch pages, each the only child of the one before: deeper than the path holds.
+    const int pages = ts::kPathLevels + 3;
+    ASSERT_TRUE(ts::CreateIndexFile("X.NDX", "NAME", 4, 0));
+    auto bytes = tstest::ReadBytes(dir_.file("X.NDX"));
+    bytes.resize(size_t(pages + 1) * 512, 0);
+    plat::StoreU32(&bytes[0], 1);
+    plat::StoreU32(&bytes[4], uint32_t(pages + 1));
+    for (int p = 1; p <= pages; ++p) {
+        uint8_t *page = &bytes[size_t(p) * 512];
+        plat::StoreU32(page, 1);
+        if (p < pages) {
+            plat::StoreU32(page + 4, uint32_t(p + 1));
+            plat::StoreU32(page + 4 + 12, uint32_t(p + 1));
+        }
+        std::memcpy(page + 12, "AAAA", 4);
+    }
+    tstest::WriteBytes(dir_.file("X.NDX"), bytes);
+    TestIndex ix("X.NDX");
+    ASSERT_TRUE(ix.ok());
+    ts::IndexEntryText e;
+    EXPECT_FALSE(ts::IndexFirst(ix.index(), &e));
+    EXPECT_EQ(ts::ErrorCell(), 117);
+    auto before = tstest::ReadBytes(dir_.file("X.NDX"));
+    EXPECT_EQ(ix.Insert(1, "BBBB"), 117);
+    EXPECT_EQ(tstest::ReadBytes(dir_.file("X.NDX")), before);  // nothing written
+}
+
+}  // namespace
