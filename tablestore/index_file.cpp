@@ -1,6 +1,7 @@
 // The index file itself: attaching an open file, its header, reading and writing pages, the
 // growth counter, creating a new index, and turning keys into their stored form and back.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/dosdir.h"
@@ -262,6 +263,20 @@ double KeyNumber(const OpenIndex &index, const uint8_t *stored) {
         // Within these ranges the text "YYYYMMDD" reads back as the same three numbers.
         if (y >= 0 && y <= 9999 && m >= 0 && m <= 99 && d >= 0 && d <= 99) return DayNumber(y, m, d);
         return DateToDayNumber(DayNumberToDate(value));
+    }
+    // Rounding to the decimals and reading the text back is rounding to a whole number of
+    // hundredths (say) and dividing, which IEEE division does exactly as the text reading does.
+    // Where the scaled value lies near a half, the few bits lost in scaling could tip it: those
+    // go the long way through the text.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    int decimals = index.settings().decimals < 0 ? 0 : index.settings().decimals;
+    if (decimals <= 9) {
+        double scaled = value * kPow10[decimals];
+        if (std::fabs(scaled) < 1099511627776.0) {  // 2^40: the scaling error stays below 2^-12
+            double whole = std::floor(scaled);
+            double fraction = scaled - whole;
+            if (std::fabs(fraction - 0.5) > 1e-3) return (fraction > 0.5 ? whole + 1 : whole) / kPow10[decimals];
+        }
     }
     char text[kNumberTextSize];
     size_t n = NumberTextInto(text, value, index.settings().decimals);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
+#include "index_support.h"
+#include "scratch.h"
+#include "tablestore/index_internal.h"
 #include "tablestore/tablestore.h"
 
 namespace {
@@ -99,4 +103,36 @@ TEST(StringHelpers, ChangeOnlyLetters) {
     EXPECT_STREQ(text, "abz_9\xE9");
 }
 
+}  // namespace
+
+namespace {
+// Numeric keys compare as their text read back; the index takes a shorter road to the same
+// number. Many values, near halves included, must agree with the text.
+TEST(NumericKeys, CompareAsTheirTextReadsBack) {
+    tstest::ScratchDir dir;
+    ASSERT_TRUE(ts::CreateIndexFile("N.NDX", "N", 8, 1));
+    plat::FileGuard f(ts::OpenEngineFile("N.NDX", ts::OpenMode::ReadWriteExclusive, ts::FileRole::Index));
+    ts::OpenIndex index;
+    ASSERT_TRUE(index.Attach(f.get(), "N.NDX"));
+    std::mt19937_64 rng(1);
+    for (int decimals : {0, 1, 2, 3, 5, 9, 12}) {
+        index.settings().decimals = int16_t(decimals);
+        for (int i = 0; i < 20000; ++i) {
+            double v;
+            switch (i % 4) {
+            case 0: v = double(int64_t(rng() % 2000000) - 1000000) / 8; break;          // exact halves
+            case 1: v = double(int64_t(rng() % 20000000) - 10000000) / 1000 + 0.0005; break;
+            case 2: v = std::ldexp(double(rng() % 1000000), int(rng() % 60) - 30); break;
+            default: v = double(rng()) / 1e6; break;
+            }
+            uint8_t stored[8];
+            plat::StoreF64(stored, v);
+            double byText = ts::TextToNumber(ts::NumberToText(v, decimals));
+            ts::detail::Probe probe = ts::detail::MakeProbe(index, ts::NumberToText(byText, 12));
+            probe.number = byText;
+            auto r = ts::detail::CompareStored(index, stored, probe);
+            ASSERT_TRUE(r.equal) << v << " at " << decimals;
+        }
+    }
+}
 }  // namespace
