@@ -175,7 +175,11 @@ bool IndexSeekEntry(OpenIndex &index, std::string_view key, uint32_t recno) {
     if (entry.recno == recno) return true;
     index.endFlag_ = false;
     uint64_t limit = detail::WalkLimit(index);
-    for (uint64_t visited = 0; visited <= limit; ++visited) {
+    for (uint64_t visited = 0;; ++visited) {
+        if (visited > limit) {
+            SetErrorCell(kErrIndexDamaged);  // more entries than the file can hold: a cycle
+            return false;
+        }
         if (!IndexNext(index, &entry)) return false;
         if (index.endFlag_) break;
         CompareResult r = CompareKeys(index, entry.key, key);
