@@ -8,25 +8,6 @@
 namespace help {
 namespace {
 
-// Reads one fixed record from the file position into a new block. `codes` are the no-memory,
-// lock and read codes of the record's kind; 0 when it worked.
-struct RecordCodes {
-    uint16_t noMemory, lock, read;
-};
-
-uint16_t ReadRecordBlock(plat::HFILE file, uint32_t size, const RecordCodes &codes,
-                         plat::GlobalGuard *block) {
-    plat::GlobalGuard fresh(plat::GlobalAlloc(plat::kGmemMoveable | plat::kGmemZeroInit, size));
-    if (!fresh) return codes.noMemory;
-    void *bytes = plat::GlobalLock(fresh.get());
-    if (!bytes) return codes.lock;
-    int32_t got = plat::ReadFile(file, bytes, size);
-    plat::GlobalUnlock(fresh.get());
-    if (got != int32_t(size)) return codes.read;
-    *block = std::move(fresh);
-    return 0;
-}
-
 template <typename Record>
 bool CopyBlock(const plat::GlobalGuard &block, Record *out) {
     if (!block) return false;
@@ -58,14 +39,30 @@ void EndInfoFields(HlxInfo *info) {
     EndField(info->contact3);
 }
 
-template <typename Record, typename Fix>
-bool FixBlock(const plat::GlobalGuard &block, Fix fix) {
-    auto *record = static_cast<Record *>(plat::GlobalLock(block.get()));
-    if (!record) return false;
-    fix(record);
-    plat::GlobalUnlock(block.get());
-    return true;
+// Reads one record from the file position into a new block of its own and ends its names
+// inside their fields. `codes` are the no-memory, lock and read codes of the record's kind;
+// gives 0 when it worked.
+struct RecordCodes {
+    uint16_t noMemory, lock, read;
+};
+
+template <typename Record>
+uint16_t ReadRecordBlock(plat::HFILE file, const RecordCodes &codes, void (*endNames)(Record *),
+                         plat::GlobalGuard *block) {
+    plat::GlobalGuard fresh(
+        plat::GlobalAlloc(plat::kGmemMoveable | plat::kGmemZeroInit, sizeof(Record)));
+    if (!fresh) return codes.noMemory;
+    auto *record = static_cast<Record *>(plat::GlobalLock(fresh.get()));
+    if (!record) return codes.lock;
+    bool complete = plat::ReadFile(file, record, sizeof(Record)) == int32_t(sizeof(Record));
+    endNames(record);
+    plat::GlobalUnlock(fresh.get());
+    if (!complete) return codes.read;
+    *block = std::move(fresh);
+    return 0;
 }
+
+void EndTopicTitle(HlxTopic *topic) { EndField(topic->title); }
 
 // The INFO record of a file without one: empty texts, the file's own date as both dates.
 void FillDefaultInfo(plat::HFILE file, HlxInfo *info) {
@@ -78,9 +75,9 @@ void FillDefaultInfo(plat::HFILE file, HlxInfo *info) {
     info->revised = date;
 }
 
-// The steps of loading; each failure shows its box and gives false.
 }  // namespace
 
+// The steps of loading; each failure shows its box and gives false.
 bool HelpFile::Load(plat::HWND window, std::string_view path) {
     std::string pathText(path);
     plat::FileGuard in(plat::OpenFile(path, plat::Access::Read, plat::Share::Compat));
@@ -111,15 +108,11 @@ bool HelpFile::Load(plat::HWND window, std::string_view path) {
 
     // Records follow the header back to back, so they are read in order without a seek.
     for (int i = 0; i <= lastTopic + 1; ++i) {
-        uint16_t code = ReadRecordBlock(in.get(), kTopicSize,
+        uint16_t code = ReadRecordBlock(in.get(),
                                         {kLoadTopicNoMemory, kLoadTopicLock, kLoadTopicRead},
-                                        &topics_[i]);
+                                        EndTopicTitle, &topics_[i]);
         if (code) {
             ShowHelpErrorCode(window, code);
-            return false;
-        }
-        if (!FixBlock<HlxTopic>(topics_[i], [](HlxTopic *t) { EndField(t->title); })) {
-            ShowHelpErrorCode(window, kLoadTopicLock);
             return false;
         }
     }
@@ -137,14 +130,10 @@ bool HelpFile::Load(plat::HWND window, std::string_view path) {
         }
         for (int k = 1; k <= count; ++k) {
             uint16_t code = ReadRecordBlock(
-                in.get(), kCrossRefSize,
-                {kLoadCrossRefNoMemory, kLoadCrossRefLock, kLoadCrossRefRead}, &crossRefs_[k - 1]);
+                in.get(), {kLoadCrossRefNoMemory, kLoadCrossRefLock, kLoadCrossRefRead},
+                EndCrossRefFields, &crossRefs_[k - 1]);
             if (code) {
                 ShowHelpErrorCode(window, code);
-                return false;
-            }
-            if (!FixBlock<HlxCrossRef>(crossRefs_[k - 1], EndCrossRefFields)) {
-                ShowHelpErrorCode(window, kLoadCrossRefLock);
                 return false;
             }
         }

@@ -59,7 +59,8 @@ LibStatus MarkObject(LibraryDialog &dialog, const LibraryPaths &paths, MarkActio
     case MarkAction::Replace: {
         // The old copy keeps its data under "~" + its name, marked for deletion. The name is
         // cut to the field, and the check for an earlier copy looks for that cut name.
-        std::string replaced = "~" + std::string(EntryName(entry));
+        std::string replaced(1, '~');
+        replaced += EntryName(entry);
         replaced.resize(std::min(replaced.size(), kMaxName));
         switch (FindReplacedCopy(dialog, replaced)) {
         case ListSearch::Failed: return Fail(dialog, 0x30a0);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "help/help.h"
@@ -33,20 +34,26 @@ std::string LargestSource() {
     return s + "end\n";
 }
 
-const std::string &BenchFile() {
-    static std::string path = [] {
+// The compiled file in a scratch directory that goes when the program ends.
+struct BenchHelpFile {
+    BenchHelpFile() {
         char pattern[] = "/tmp/helpbench-XXXXXX";
-        std::string dir = mkdtemp(pattern);
+        dir = mkdtemp(pattern);
         std::vector<uint8_t> bytes;
         std::string error;
         if (!hlxc::CompileHelpSource(LargestSource(), &bytes, &error)) std::abort();
-        std::string file = dir + "/BENCH.HLX";
-        FILE *f = std::fopen(file.c_str(), "wb");
+        path = dir + "/BENCH.HLX";
+        FILE *f = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
-        return file;
-    }();
-    return path;
+    }
+    ~BenchHelpFile() { std::filesystem::remove_all(dir); }
+    std::string dir, path;
+};
+
+const std::string &BenchFile() {
+    static BenchHelpFile file;
+    return file.path;
 }
 
 void BM_LoadHelpFile(benchmark::State &state) {

@@ -70,6 +70,10 @@ struct Scratch {
         setenv("VEL_WININI", (dir + "/WIN.INI").c_str(), 1);
         library = BuildLibrary();
     }
+    ~Scratch() {
+        std::filesystem::current_path("/");
+        std::filesystem::remove_all(dir);
+    }
     void Reset() const {
         FILE *f = std::fopen("VelUser.lbx", "wb");
         std::fwrite(library.data(), 1, library.size(), f);

@@ -432,7 +432,10 @@ std::string FormatHelpSource(const HelpSource &source) {
             size_t end = rest.find("\r\n");
             std::string_view piece = rest.substr(0, end);
             std::string line = "|";
-            if (!piece.empty()) line += " " + EscapeText(piece);
+            if (!piece.empty()) {
+                line += ' ';
+                line += EscapeText(piece);
+            }
             if (end == std::string_view::npos) {
                 line += "\\";  // the text ends without CR LF
                 rest = {};
