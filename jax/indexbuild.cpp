@@ -114,17 +114,15 @@ int16_t BuildOpened(plat::HFILE table, const TableInfo &info, const KeyField &ke
 
 int BuildCacheCapacity(uint32_t recordCount, uint16_t keysPerPage, int16_t givenPages,
                        uint32_t largestFree) {
-    // The estimated tree: 1 plus the pages of each level, from the leaves up.
+    // The estimated tree: 1 plus the pages of each level, from the leaves up; doubled.
     uint64_t total = 1;
     for (uint64_t p = recordCount; p > 1;) {
         p = (p + keysPerPage - 1) / std::max<uint16_t>(keysPerPage, 1);
         total += p;
     }
-    total *= 2;
-    int64_t memoryPages = int64_t(std::min(largestFree, kMaxBuildCacheBytes) / kCachePageBytes) - 2;
-    int64_t capacity = memoryPages;
-    if (givenPages > 0 && givenPages < capacity) capacity = givenPages;
-    if (givenPages < 0) capacity = 0;
+    total = std::min<uint64_t>(total * 2, kMaxBuildCachePages);
+    int64_t capacity = int64_t(largestFree / kCachePageBytes) - 2;
+    if (givenPages != 0 && givenPages < capacity) capacity = givenPages;
     capacity = std::min<int64_t>(capacity, int64_t(total));
     return capacity < 3 ? 0 : static_cast<int>(capacity);
 }
