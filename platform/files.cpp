@@ -131,15 +131,19 @@ int64_t SeekFile(HFILE file, int64_t offset, SeekFrom from) {
     return pos;
 }
 
-int32_t ReadFile(HFILE file, void *buffer, uint32_t count) {
+namespace {
+
+// Moves up to count bytes with `transfer` (read or pread), repeating on partial transfers.
+// A transfer of nothing ends a read; a full disk ends a write with a short count.
+template <typename Transfer>
+int32_t ReadLoop(HFILE file, uint32_t count, Transfer transfer) {
     int fd = FdOf(file);
     if (fd < 0) return detail::FailDos(kDosInvalidHandle), -1;
     if (!CheckInjected(fault::Op::Read)) return -1;
     count = detail::InjectedLimit(fault::Op::Read, count);
-    auto *out = static_cast<char *>(buffer);
     uint32_t done = 0;
     while (done < count) {
-        ssize_t n = read(fd, out + done, count - done);
+        ssize_t n = transfer(fd, done, count - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (done == 0) return detail::FailErrno(errno), -1;
@@ -151,15 +155,15 @@ int32_t ReadFile(HFILE file, void *buffer, uint32_t count) {
     return static_cast<int32_t>(done);
 }
 
-int32_t WriteFile(HFILE file, const void *buffer, uint32_t count) {
+template <typename Transfer>
+int32_t WriteLoop(HFILE file, uint32_t count, Transfer transfer) {
     int fd = FdOf(file);
     if (fd < 0) return detail::FailDos(kDosInvalidHandle), -1;
     if (!CheckInjected(fault::Op::Write)) return -1;
     uint32_t allowed = detail::InjectedLimit(fault::Op::Write, count);
-    const auto *in = static_cast<const char *>(buffer);
     uint32_t done = 0;
     while (done < allowed) {
-        ssize_t n = write(fd, in + done, allowed - done);
+        ssize_t n = transfer(fd, done, allowed - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == ENOSPC || errno == EDQUOT) break;  // a full disk is a short write
@@ -170,6 +174,34 @@ int32_t WriteFile(HFILE file, const void *buffer, uint32_t count) {
     }
     if (done < count) detail::FailDos(kDosDiskFull);
     return static_cast<int32_t>(done);
+}
+
+}  // namespace
+
+int32_t ReadFile(HFILE file, void *buffer, uint32_t count) {
+    auto *out = static_cast<char *>(buffer);
+    return ReadLoop(file, count, [out](int fd, uint32_t done, uint32_t left) { return read(fd, out + done, left); });
+}
+
+int32_t ReadFileAt(HFILE file, int64_t offset, void *buffer, uint32_t count) {
+    if (offset < 0) return detail::FailDos(kDosInvalidParameter), -1;
+    auto *out = static_cast<char *>(buffer);
+    return ReadLoop(file, count, [=](int fd, uint32_t done, uint32_t left) {
+        return pread(fd, out + done, left, offset + done);
+    });
+}
+
+int32_t WriteFile(HFILE file, const void *buffer, uint32_t count) {
+    const auto *in = static_cast<const char *>(buffer);
+    return WriteLoop(file, count, [in](int fd, uint32_t done, uint32_t left) { return write(fd, in + done, left); });
+}
+
+int32_t WriteFileAt(HFILE file, int64_t offset, const void *buffer, uint32_t count) {
+    if (offset < 0) return detail::FailDos(kDosInvalidParameter), -1;
+    const auto *in = static_cast<const char *>(buffer);
+    return WriteLoop(file, count, [=](int fd, uint32_t done, uint32_t left) {
+        return pwrite(fd, in + done, left, offset + done);
+    });
 }
 
 bool SetFileSize(HFILE file, int64_t size) {

@@ -40,6 +40,10 @@ VELPLAT_API int32_t ReadFile(HFILE file, void *buffer, uint32_t count);
 // Writes count bytes at the file position; gives the bytes written, or -1. A full disk gives
 // a short count, as DOS does.
 VELPLAT_API int32_t WriteFile(HFILE file, const void *buffer, uint32_t count);
+// Reads or writes at an explicit offset in one system call, leaving the file position as it
+// was; otherwise as ReadFile and WriteFile (the same fault injection, short counts and errors).
+VELPLAT_API int32_t ReadFileAt(HFILE file, int64_t offset, void *buffer, uint32_t count);
+VELPLAT_API int32_t WriteFileAt(HFILE file, int64_t offset, const void *buffer, uint32_t count);
 // Truncates or extends the file to size bytes (the DOS write of zero bytes at a position).
 VELPLAT_API bool SetFileSize(HFILE file, int64_t size);
 // Closes the file and releases its lock. false for a handle that is not open.

@@ -119,3 +119,36 @@ TEST(Files, SetFileSizeAndLastWriteStamp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Files, PositionedReadsAndWritesLeaveThePositionAlone) {
+    plattest::ScratchDir dir;
+    plat::FileGuard f(plat::CreateFile("P.NDX", plat::Share::Exclusive));
+    ASSERT_TRUE(f.valid());
+    ASSERT_EQ(plat::WriteFile(f.get(), "aaaaaaaaaa", 10), 10);
+    EXPECT_EQ(plat::WriteFileAt(f.get(), 4, "XY", 2), 2);
+    EXPECT_EQ(plat::WriteFileAt(f.get(), 12, "Z", 1), 1);  // beyond the end: the gap reads as zeros
+    EXPECT_EQ(plat::SeekFile(f.get(), 0, plat::SeekFrom::Current), 10);
+    char buf[13] = {};
+    EXPECT_EQ(plat::ReadFileAt(f.get(), 0, buf, 13), 13);
+    EXPECT_EQ(std::string(buf, 13), std::string("aaaaXYaaaa\0\0Z", 13));
+    EXPECT_EQ(plat::ReadFileAt(f.get(), 11, buf, 5), 2);
+    EXPECT_EQ(plat::ReadFileAt(f.get(), -1, buf, 1), -1);
+    EXPECT_EQ(plat::DosLastError(), plat::kDosInvalidParameter);
+
+    plat::fault::Reset();
+    plat::fault::ShortNth(plat::fault::Op::Read, 1, 3);
+    EXPECT_EQ(plat::ReadFileAt(f.get(), 0, buf, 10), 3);
+    plat::fault::FailNth(plat::fault::Op::Write, 1, plat::kDosWriteFault);
+    EXPECT_EQ(plat::WriteFileAt(f.get(), 0, "q", 1), -1);
+    EXPECT_EQ(plat::DosLastError(), plat::kDosWriteFault);
+    plat::fault::SetWriteBudget(1);
+    EXPECT_EQ(plat::WriteFileAt(f.get(), 0, "qq", 2), 1);
+    EXPECT_EQ(plat::DosLastError(), plat::kDosDiskFull);
+    plat::fault::Reset();
+    EXPECT_EQ(plat::ReadFileAt(plat::kNoFile, 0, buf, 1), -1);
+    EXPECT_EQ(plat::DosLastError(), plat::kDosInvalidHandle);
+}
+
+}  // namespace
