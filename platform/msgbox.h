@@ -1,8 +1,9 @@
 // Message boxes and the beep.
 //
-// Until the windowing layer shows real boxes, a box is answered by the handler a host or test
-// installs, or by its default button when there is none; every box and beep is also recorded so
-// that a test can read what was shown.
+// A box is a modal dialog (platform/ui): the user answers it, or a handler a host or test installs
+// answers it before it is shown; when no more input can come (headless, no script) its default
+// button answers. Every box and beep is also recorded so that a test can read what was shown, and
+// goes to the transcript (platform/ui/screen.h).
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -13,6 +13,8 @@
 //   msgbox.h   message boxes and the beep
 //   endian.h   little-endian loads and stores for file formats
 //   fault.h    fault injection for tests
+//   ui/user.h, ui/dialogs.h, ui/controls.h, ui/menus.h, ui/gdi.h, ui/screen.h
+//              windows, dialogs, controls, menus, drawing, the virtual screen and backends
 #pragma once
 #include "platform/api.h"
 #include "platform/atoms.h"
@@ -27,3 +29,9 @@
 #include "platform/modules.h"
 #include "platform/msgbox.h"
 #include "platform/profile.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/gdi.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/user.h"

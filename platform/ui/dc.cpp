@@ -1,0 +1,392 @@
+// Device contexts: for windows and memory bitmaps; mapping, colours, rectangles and pixels.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/gdi_internal.h"
+
+namespace plat::ui {
+
+cairo_surface_t *TargetOf(DeviceContext &dc) {
+    if (!dc.memory) return ScreenSurface();
+    GdiObject *b = FindObject(dc.state.bitmap);
+    return b ? b->surface : nullptr;
+}
+
+HDC MakeWindowDc(HWND window, cairo_region_t *clip) {
+    Window *w = Find(window);
+    if (!w) {
+        if (clip) cairo_region_destroy(clip);
+        return 0;
+    }
+    auto dc = std::make_unique<DeviceContext>();
+    dc->window = window;
+    RECT client = ClientRectOnScreen(*w);
+    dc->originX = client.left;
+    dc->originY = client.top;
+    dc->clip = clip ? clip : VisibleClientRegion(*w);
+    if (w->font) dc->state.font = w->font;
+    return AddDc(std::move(dc));
+}
+
+int SurfaceX(const DeviceContext &dc, int x) {
+    return x - dc.state.windowOrg.x + dc.state.viewportOrg.x + dc.originX;
+}
+int SurfaceY(const DeviceContext &dc, int y) {
+    return y - dc.state.windowOrg.y + dc.state.viewportOrg.y + dc.originY;
+}
+
+cairo_t *BeginDraw(DeviceContext &dc) {
+    cairo_surface_t *s = TargetOf(dc);
+    if (!s) return nullptr;
+    cairo_t *cr = cairo_create(s);
+    if (dc.clip) {
+        int n = cairo_region_num_rectangles(dc.clip);
+        for (int i = 0; i < n; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(dc.clip, i, &r);
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        }
+        cairo_clip(cr);
+    }
+    cairo_translate(cr, dc.originX + dc.state.viewportOrg.x - dc.state.windowOrg.x,
+                    dc.originY + dc.state.viewportOrg.y - dc.state.windowOrg.y);
+    return cr;
+}
+
+void EndDraw(DeviceContext &dc, cairo_t *cr) {
+    if (!cr) return;
+    cairo_destroy(cr);
+    if (!dc.memory) MarkScreenChanged();
+}
+
+void SetSourceColour(cairo_t *cr, COLORREF c) {
+    cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+}
+
+namespace {
+
+RECT ToDevice(const DeviceContext &dc, const RECT &r) {
+    int dx = dc.state.viewportOrg.x - dc.state.windowOrg.x;
+    int dy = dc.state.viewportOrg.y - dc.state.windowOrg.y;
+    RECT d;
+    SetRect(&d, std::min(r.left, r.right) + dx, std::min(r.top, r.bottom) + dy,
+            std::max(r.left, r.right) + dx, std::max(r.top, r.bottom) + dy);
+    return d;
+}
+
+void Fill(DeviceContext &dc, const RECT &deviceRect, COLORREF colour) {
+    uint32_t pixel = ToPixel(colour);
+    ForEachPixel(dc, deviceRect, [pixel](int, int, uint32_t &p) { p = pixel; });
+}
+
+}  // namespace
+}  // namespace plat::ui
+
+namespace plat {
+using namespace ui;
+
+HDC GetDC(HWND window) {
+    if (!window || window == GetDesktopWindow()) {
+        auto dc = std::make_unique<DeviceContext>();
+        return AddDc(std::move(dc));
+    }
+    return MakeWindowDc(window, nullptr);
+}
+
+int ReleaseDC(HWND, HDC dc) {
+    DeviceContext *d = FindDc(dc);
+    if (!d || d->memory) return 0;
+    RemoveDc(dc);
+    return 1;
+}
+
+HDC CreateCompatibleDC(HDC) {
+    auto dc = std::make_unique<DeviceContext>();
+    dc->memory = true;
+    dc->ownBitmap = CreateBitmap(1, 1, 1, 32, nullptr);
+    dc->state.bitmap = dc->ownBitmap;
+    return AddDc(std::move(dc));
+}
+
+bool DeleteDC(HDC dc) {
+    DeviceContext *d = FindDc(dc);
+    if (!d) return false;
+    HBITMAP own = d->ownBitmap;
+    RemoveDc(dc);
+    if (own) DeleteObject(own);
+    return true;
+}
+
+int SaveDC(HDC dc) {
+    DeviceContext *d = FindDc(dc);
+    if (!d) return 0;
+    d->saved.push_back(d->state);
+    for (HGDIOBJ o : {d->state.font, d->state.brush, d->state.bitmap})
+        if (GdiObject *object = FindObject(o)) ++object->selected;
+    return static_cast<int>(d->saved.size());
+}
+
+bool RestoreDC(HDC dc, int saved) {
+    DeviceContext *d = FindDc(dc);
+    if (!d || d->saved.empty()) return false;
+    if (saved < 0) saved = static_cast<int>(d->saved.size()) + saved + 1;
+    if (saved < 1 || saved > static_cast<int>(d->saved.size())) return false;
+    while (static_cast<int>(d->saved.size()) >= saved) {
+        for (HGDIOBJ o : {d->state.font, d->state.brush, d->state.bitmap})
+            if (GdiObject *object = FindObject(o)) --object->selected;
+        d->state = d->saved.back();
+        d->saved.pop_back();
+    }
+    return true;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+    DeviceContext *d = FindDc(dc);
+    int width = ScreenWidth(), height = ScreenHeight();
+    if (d && d->memory) {
+        if (cairo_surface_t *s = TargetOf(*d)) {
+            width = cairo_image_surface_get_width(s);
+            height = cairo_image_surface_get_height(s);
+        }
+    }
+    switch (index) {
+    case HORZRES: return width;
+    case VERTRES: return height;
+    case HORZSIZE: return width * 254 / 960;  // millimetres at 96 pixels an inch
+    case VERTSIZE: return height * 254 / 960;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case ASPECTX:
+    case ASPECTY: return 10;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    default: return 0;
+    }
+}
+
+int SetMapMode(HDC, int) { return MM_TEXT; }
+int GetMapMode(HDC) { return MM_TEXT; }
+
+void SetWindowOrg(HDC dc, int x, int y) {
+    if (DeviceContext *d = FindDc(dc)) d->state.windowOrg = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+void SetViewportOrg(HDC dc, int x, int y) {
+    if (DeviceContext *d = FindDc(dc)) d->state.viewportOrg = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+
+bool DPtoLP(HDC dc, POINT *points, int count) {
+    DeviceContext *d = FindDc(dc);
+    if (!d || !points) return false;
+    for (int i = 0; i < count; ++i) {
+        points[i].x = static_cast<int16_t>(points[i].x - d->state.viewportOrg.x + d->state.windowOrg.x);
+        points[i].y = static_cast<int16_t>(points[i].y - d->state.viewportOrg.y + d->state.windowOrg.y);
+    }
+    return true;
+}
+
+bool LPtoDP(HDC dc, POINT *points, int count) {
+    DeviceContext *d = FindDc(dc);
+    if (!d || !points) return false;
+    for (int i = 0; i < count; ++i) {
+        points[i].x = static_cast<int16_t>(points[i].x + d->state.viewportOrg.x - d->state.windowOrg.x);
+        points[i].y = static_cast<int16_t>(points[i].y + d->state.viewportOrg.y - d->state.windowOrg.y);
+    }
+    return true;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    DeviceContext *d = FindDc(dc);
+    GdiObject *o = FindObject(object);
+    if (!d || !o) return 0;
+    HGDIOBJ *slot = nullptr;
+    switch (o->kind) {
+    case GdiKind::Font: slot = &d->state.font; break;
+    case GdiKind::Brush: slot = &d->state.brush; break;
+    case GdiKind::Bitmap:
+        if (!d->memory) return 0;
+        slot = &d->state.bitmap;
+        break;
+    }
+    HGDIOBJ old = *slot;
+    if (GdiObject *previous = FindObject(old)) --previous->selected;
+    *slot = object;
+    ++o->selected;
+    return old;
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+    DeviceContext *d = FindDc(dc);
+    if (!d) return 0;
+    return std::exchange(d->state.text, color & 0x00FFFFFF);
+}
+COLORREF GetTextColor(HDC dc) {
+    DeviceContext *d = FindDc(dc);
+    return d ? d->state.text : 0;
+}
+COLORREF SetBkColor(HDC dc, COLORREF color) {
+    DeviceContext *d = FindDc(dc);
+    if (!d) return 0;
+    return std::exchange(d->state.background, color & 0x00FFFFFF);
+}
+COLORREF GetBkColor(HDC dc) {
+    DeviceContext *d = FindDc(dc);
+    return d ? d->state.background : 0;
+}
+int SetBkMode(HDC dc, int mode) {
+    DeviceContext *d = FindDc(dc);
+    if (!d || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    return std::exchange(d->state.bkMode, mode);
+}
+int GetBkMode(HDC dc) {
+    DeviceContext *d = FindDc(dc);
+    return d ? d->state.bkMode : 0;
+}
+
+int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
+    DeviceContext *d = FindDc(dc);
+    GdiObject *b = FindObject(brush);
+    if (!d || !rect || !b || b->kind != GdiKind::Brush) return 0;
+    if (!b->hollow) Fill(*d, ToDevice(*d, *rect), b->colour);
+    return 1;
+}
+
+int FrameRect(HDC dc, const RECT *rect, HBRUSH brush) {
+    DeviceContext *d = FindDc(dc);
+    GdiObject *b = FindObject(brush);
+    if (!d || !rect || !b || b->kind != GdiKind::Brush) return 0;
+    if (b->hollow) return 1;
+    RECT r = ToDevice(*d, *rect);
+    if (IsRectEmpty(&r)) return 1;
+    RECT edges[4];
+    SetRect(&edges[0], r.left, r.top, r.right, r.top + 1);
+    SetRect(&edges[1], r.left, r.bottom - 1, r.right, r.bottom);
+    SetRect(&edges[2], r.left, r.top + 1, r.left + 1, r.bottom - 1);
+    SetRect(&edges[3], r.right - 1, r.top + 1, r.right, r.bottom - 1);
+    for (RECT &e : edges) Fill(*d, e, b->colour);
+    return 1;
+}
+
+void InvertRect(HDC dc, const RECT *rect) {
+    DeviceContext *d = FindDc(dc);
+    if (!d || !rect) return;
+    ForEachPixel(*d, ToDevice(*d, *rect), [](int, int, uint32_t &p) { p = 0xFF000000u | (~p & 0x00FFFFFF); });
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+    DeviceContext *d = FindDc(dc);
+    if (!d) return 0xFFFFFFFF;
+    COLORREF result = 0xFFFFFFFF;
+    int dx = x + d->state.viewportOrg.x - d->state.windowOrg.x;
+    int dy = y + d->state.viewportOrg.y - d->state.windowOrg.y;
+    RECT one;
+    SetRect(&one, dx, dy, dx + 1, dy + 1);
+    ForEachPixel(*d, one, [&result](int, int, uint32_t &p) { result = FromPixel(p); });
+    return result;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+    DeviceContext *d = FindDc(dc);
+    if (!d) return 0xFFFFFFFF;
+    int dx = x + d->state.viewportOrg.x - d->state.windowOrg.x;
+    int dy = y + d->state.viewportOrg.y - d->state.windowOrg.y;
+    RECT one;
+    SetRect(&one, dx, dy, dx + 1, dy + 1);
+    COLORREF result = 0xFFFFFFFF;
+    uint32_t pixel = ToPixel(color);
+    ForEachPixel(*d, one, [&](int, int, uint32_t &p) {
+        p = pixel;
+        result = color & 0x00FFFFFF;
+    });
+    return result;
+}
+
+bool MoveTo(HDC dc, int x, int y) {
+    DeviceContext *d = FindDc(dc);
+    if (!d) return false;
+    d->state.pen = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    return true;
+}
+
+bool LineTo(HDC dc, int x, int y) {
+    DeviceContext *d = FindDc(dc);
+    if (!d) return false;
+    int x0 = d->state.pen.x, y0 = d->state.pen.y;
+    int steps = std::max(std::abs(x - x0), std::abs(y - y0));
+    // The end point itself is not drawn.
+    for (int i = 0; i < steps; ++i) {
+        int px = x0 + (x - x0) * i / steps, py = y0 + (y - y0) * i / steps;
+        SetPixel(dc, px, py, d->state.text);
+    }
+    d->state.pen = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    return true;
+}
+
+bool PatBlt(HDC dc, int x, int y, int width, int height, uint32_t rop) {
+    DeviceContext *d = FindDc(dc);
+    if (!d) return false;
+    RECT r;
+    SetRect(&r, x, y, x + width, y + height);
+    r = ToDevice(*d, r);
+    switch (rop) {
+    case BLACKNESS: Fill(*d, r, RGB(0, 0, 0)); return true;
+    case WHITENESS: Fill(*d, r, RGB(255, 255, 255)); return true;
+    case DSTINVERT:
+        ForEachPixel(*d, r, [](int, int, uint32_t &p) { p = 0xFF000000u | (~p & 0x00FFFFFF); });
+        return true;
+    default: {
+        GdiObject *b = FindObject(d->state.brush);
+        if (b && !b->hollow) Fill(*d, r, b->colour);
+        return true;
+    }
+    }
+}
+
+bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+            int sourceY, uint32_t rop) {
+    DeviceContext *dst = FindDc(destination);
+    if (!dst) return false;
+    if (rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT)
+        return PatBlt(destination, x, y, width, height, rop);
+    DeviceContext *src = FindDc(source);
+    if (!src) return false;
+    cairo_surface_t *from = TargetOf(*src);
+    if (!from || width <= 0 || height <= 0) return false;
+    cairo_surface_flush(from);
+    // Copy the source first, so that a copy within one surface reads what was there.
+    int fw = cairo_image_surface_get_width(from), fh = cairo_image_surface_get_height(from);
+    int fstride = cairo_image_surface_get_stride(from);
+    const unsigned char *fdata = cairo_image_surface_get_data(from);
+    int sx0 = SurfaceX(*src, sourceX), sy0 = SurfaceY(*src, sourceY);
+    std::vector<uint32_t> copy(static_cast<size_t>(width) * height, 0);
+    std::vector<bool> have(copy.size(), false);
+    for (int j = 0; j < height; ++j) {
+        int sy = sy0 + j;
+        if (sy < 0 || sy >= fh) continue;
+        const auto *row = reinterpret_cast<const uint32_t *>(fdata + static_cast<size_t>(sy) * fstride);
+        for (int i = 0; i < width; ++i) {
+            int sx = sx0 + i;
+            if (sx < 0 || sx >= fw) continue;
+            copy[static_cast<size_t>(j) * width + i] = row[sx];
+            have[static_cast<size_t>(j) * width + i] = true;
+        }
+    }
+    RECT r;
+    SetRect(&r, x, y, x + width, y + height);
+    r = ToDevice(*dst, r);
+    int ox = r.left + dst->originX, oy = r.top + dst->originY;
+    ForEachPixel(*dst, r, [&](int px, int py, uint32_t &p) {
+        size_t at = static_cast<size_t>(py - oy) * width + (px - ox);
+        if (!have[at]) return;
+        uint32_t s = copy[at];
+        switch (rop) {
+        case SRCINVERT: p = 0xFF000000u | ((p ^ s) & 0x00FFFFFF); break;
+        case SRCAND: p = 0xFF000000u | (p & s & 0x00FFFFFF); break;
+        case SRCPAINT: p = 0xFF000000u | ((p | s) & 0x00FFFFFF); break;
+        default: p = 0xFF000000u | (s & 0x00FFFFFF); break;
+        }
+    });
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,199 @@
+// The screen backend: one SDL2 window shows the virtual screen; its mouse and keyboard are the
+// user's input.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/ui/gdi_internal.h"
+
+namespace plat::ui {
+namespace {
+
+uint16_t VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint16_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint16_t>('0' + (key - SDLK_0));
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_DELETE: return VK_DELETE;
+    default: return 0;
+    }
+}
+
+uint8_t Modifiers(uint16_t mod) {
+    return static_cast<uint8_t>(((mod & KMOD_SHIFT) ? kShift : 0) | ((mod & KMOD_CTRL) ? kControl : 0) |
+                                ((mod & KMOD_ALT) ? kAlt : 0));
+}
+
+class ScreenBackend : public Backend {
+public:
+    ~ScreenBackend() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (cursorArrow_) SDL_FreeCursor(cursorArrow_);
+        if (cursorWait_) SDL_FreeCursor(cursorWait_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(const char *title) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "screen: %s\n", SDL_GetError());
+            return false;
+        }
+        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth(),
+                                   ScreenHeight(), 0);
+        if (!window_) {
+            std::fprintf(stderr, "screen: %s\n", SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return false;
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     ScreenWidth(), ScreenHeight());
+        cursorArrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        cursorWait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        SDL_StopTextInput();
+        return texture_ != nullptr;
+    }
+
+    bool Wait() override {
+        for (;;) {
+            if (CallInputProvider()) return true;
+            if (quit_) return false;
+            Present();
+            SDL_Event e;
+            if (!SDL_WaitEventTimeout(&e, 50)) continue;
+            Handle(e);
+            while (SDL_PollEvent(&e)) Handle(e);
+            return true;
+        }
+    }
+
+    bool Poll() override {
+        SDL_Event e;
+        bool any = false;
+        while (SDL_PollEvent(&e)) {
+            Handle(e);
+            any = true;
+        }
+        if (any) return true;
+        return CallInputProvider();
+    }
+
+    void Present() override {
+        if (!TakeScreenChanged() && shown_) return;
+        shown_ = true;
+        cairo_surface_t *s = ScreenSurface();
+        cairo_surface_flush(s);
+        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    // Reads back what the window shows.
+    bool SaveShown(const char *path) override {
+        shown_ = false;
+        Present();
+        int w = ScreenWidth(), h = ScreenHeight();
+        cairo_surface_t *shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_surface_flush(shot);
+        int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                      cairo_image_surface_get_data(shot), cairo_image_surface_get_stride(shot));
+        cairo_surface_mark_dirty(shot);
+        bool ok = rc == 0 && cairo_surface_write_to_png(shot, path) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(shot);
+        return ok;
+    }
+
+    void SetCursorShape(HCURSOR cursor) {
+        SDL_SetCursor(cursor == IDC_WAIT ? cursorWait_ : cursorArrow_);
+    }
+
+private:
+    void Handle(const SDL_Event &e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            // Closing the screen window closes the active window as its Close would.
+            if (HWND active = GetActiveWindow()) PostMessage(active, WM_CLOSE, 0, 0);
+            else quit_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                POINT p{static_cast<int16_t>(e.button.x), static_cast<int16_t>(e.button.y)};
+                if (e.button.clicks >= 2) {
+                    LPARAM dummy = 0;
+                    (void)dummy;
+                    HWND target = WindowFromPoint(p);
+                    if (target && IsWindowEnabled(target)) {
+                        POINT c = p;
+                        ScreenToClient(target, &c);
+                        PostMessage(target, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                                    MAKELPARAM(static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.y)));
+                    }
+                } else {
+                    InjectMouseDown(p);
+                }
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                InjectMouseUp({static_cast<int16_t>(e.button.x), static_cast<int16_t>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            InjectMouseMove({static_cast<int16_t>(e.motion.x), static_cast<int16_t>(e.motion.y)});
+            break;
+        case SDL_KEYDOWN: {
+            uint16_t vk = VirtualKey(e.key.keysym.sym);
+            if (!vk) break;
+            uint8_t mods = Modifiers(e.key.keysym.mod);
+            InjectKey(vk, mods);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                shown_ = false;
+                Present();
+            }
+            break;
+        default: break;
+        }
+    }
+
+    SDL_Window *window_ = nullptr;
+    SDL_Renderer *renderer_ = nullptr;
+    SDL_Texture *texture_ = nullptr;
+    SDL_Cursor *cursorArrow_ = nullptr, *cursorWait_ = nullptr;
+    bool quit_ = false;
+    bool shown_ = false;
+};
+
+ScreenBackend *current = nullptr;
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeScreenBackend(const char *title) {
+    auto backend = std::make_unique<ScreenBackend>();
+    if (!backend->Open(title)) return nullptr;
+    current = backend.get();
+    return backend;
+}
+
+void ApplyCursor(HCURSOR cursor) {
+    if (current && ScreenBackendActive()) current->SetCursorShape(cursor);
+}
+
+}  // namespace plat::ui

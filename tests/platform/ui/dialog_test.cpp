@@ -1,0 +1,159 @@
+// Dialogs from templates: modal and modeless, end codes, failure to run, placement, module data.
+#include "ui_test_support.h"
+
+using namespace plat;
+using uitest::UiTest;
+
+namespace {
+
+std::vector<DialogItem> OkCancel() {
+    return {{101, "STATIC", "&Name:", 10, 10, 40, 10, SS_LEFT},
+            {102, "EDIT", "", 55, 10, 100, 12, WS_BORDER | WS_TABSTOP},
+            {IDOK, "BUTTON", "OK", 40, 90, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+            {IDCANCEL, "BUTTON", "Cancel", 100, 90, 40, 14, BS_PUSHBUTTON | WS_TABSTOP}};
+}
+
+int gInitParam = 0;
+uint16_t gInitFocus = 0;
+int16_t InitProc(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        gInitParam = static_cast<int>(lParam);
+        gInitFocus = GetDlgCtrlID(static_cast<HWND>(wParam));
+        SetDlgItemText(dialog, 102, "preset");
+        return 1;
+    }
+    return uitest::EndOnButtonProc(dialog, message, wParam, lParam);
+}
+
+int16_t EndAtOnceProc(HWND dialog, uint16_t message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) EndDialog(dialog, 9);
+    return message == WM_INITDIALOG;
+}
+
+class DialogTest : public UiTest {};
+
+TEST_F(DialogTest, ModalDialogEndsWithTheCodeOfTheButtonPressed) {
+    uitest::MakeTemplate("TESTDLG", "Test dialog", OkCancel());
+    HWND seen = 0;
+    std::string edit;
+    Play({[&] {
+        seen = GetActiveWindow();
+        edit = WindowText(GetDlgItem(seen, 102));
+        uitest::Click(GetDlgItem(seen, IDCANCEL));
+    }});
+    EXPECT_EQ(DialogBoxParam(0, "testdlg", 0, InitProc, 55), IDCANCEL);
+    EXPECT_EQ(gInitParam, 55);
+    EXPECT_EQ(gInitFocus, 102);  // the first tab stop
+    EXPECT_EQ(edit, "preset");
+    EXPECT_FALSE(IsWindow(seen));
+    EXPECT_TRUE(Saw("window \"Test dialog\" shown"));
+}
+
+TEST_F(DialogTest, ADialogCannotRunWithoutATemplateOrWithoutInput) {
+    EXPECT_EQ(DialogBox(0, "NOSUCH", 0, uitest::EndOnButtonProc), -1);
+    uitest::MakeTemplate("WAITER", "Waiter", OkCancel());
+    EXPECT_EQ(DialogBox(0, "WAITER", 0, uitest::EndOnButtonProc), -1);  // nobody to press a button
+    EXPECT_TRUE(Saw("window \"Waiter\" ended: no input"));
+    EXPECT_EQ(WindowCount(), 0);
+    // A template naming an unknown class cannot be made.
+    uitest::MakeTemplate("BADCLASS", "Bad", {{5, "NOCLASS", "", 0, 0, 10, 10, 0}});
+    EXPECT_EQ(DialogBox(0, "BADCLASS", 0, uitest::EndOnButtonProc), -1);
+    EXPECT_EQ(WindowCount(), 0);
+}
+
+TEST_F(DialogTest, EndingInInitDialogNeverWaits) {
+    uitest::MakeTemplate("QUICK", "Quick", OkCancel());
+    EXPECT_EQ(DialogBox(0, "QUICK", 0, EndAtOnceProc), 9);
+}
+
+TEST_F(DialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndActiveAfter) {
+    uitest::MakeTemplate("OWNED", "Owned", OkCancel());
+    HWND owner = CreateWindow("STATIC", "Owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, 0);
+    bool ownerEnabledDuring = true;
+    Play({[&] {
+        ownerEnabledDuring = IsWindowEnabled(owner);
+        InjectKey(VK_RETURN, 0);
+    }});
+    EXPECT_EQ(DialogBox(0, "OWNED", owner, uitest::EndOnButtonProc), IDOK);
+    EXPECT_FALSE(ownerEnabledDuring);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+TEST_F(DialogTest, PlacesAndSizesAreDialogUnitsOfTheDialogFont) {
+    const DialogTemplate *t = uitest::MakeTemplate("UNITS", "Units", OkCancel(), 200, 120);
+    int32_t base = GetDialogBaseUnits();
+    int bx = LOWORD(base), by = HIWORD(base);
+    ASSERT_GT(bx, 3);
+    ASSERT_GT(by, 8);
+    RECT client{}, edit{};
+    Play({[&] {
+        HWND d = GetActiveWindow();
+        GetClientRect(d, &client);
+        GetWindowRect(GetDlgItem(d, 102), &edit);
+        POINT origin{0, 0};
+        ClientToScreen(d, &origin);
+        OffsetRect(&edit, -origin.x, -origin.y);
+        RECT du{55, 10, 155, 22};
+        MapDialogRect(d, &du);
+        EXPECT_EQ(du.left, edit.left);
+        EXPECT_EQ(du.bottom, edit.bottom);
+        EndDialog(d, 1);
+    }});
+    DialogBoxIndirectParam(0, t, 0, uitest::EndOnButtonProc, 0);
+    EXPECT_EQ(client.right, 200 * bx / 4);
+    EXPECT_EQ(client.bottom, 120 * by / 8);
+    EXPECT_EQ(edit.left, 55 * bx / 4);
+    EXPECT_EQ(edit.right, (55 + 100) * bx / 4);
+}
+
+TEST_F(DialogTest, ModelessDialogsRunInTheCallersLoop) {
+    const DialogTemplate *t = uitest::MakeTemplate("MODELESS", "Printing", OkCancel(), 200, 120,
+                                                    WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    uitest::CommandLog log;
+    uitest::gCommands = &log;
+    HWND box = CreateDialogIndirectParam(0, t, 0, uitest::RecordingProc, 0);
+    ASSERT_NE(box, 0);
+    EXPECT_TRUE(IsWindowVisible(box));
+    uitest::Click(GetDlgItem(box, IDCANCEL));
+    // The loop of an abort procedure: what waits is taken and given to the box.
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+        if (!IsDialogMessage(box, &m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    }
+    uitest::gCommands = nullptr;
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries.back().id, IDCANCEL);
+    EXPECT_EQ(log.entries.back().code, BN_CLICKED);
+    EXPECT_TRUE(DestroyWindow(box));
+}
+
+TEST_F(DialogTest, DialogItemHelpersReadAndWriteControls) {
+    uitest::MakeTemplate("ITEMS", "Items",
+                         {{10, "EDIT", "", 10, 10, 50, 12, WS_TABSTOP},
+                          {11, "BUTTON", "A", 10, 30, 50, 12, BS_AUTORADIOBUTTON | WS_GROUP},
+                          {12, "BUTTON", "B", 10, 45, 50, 12, BS_AUTORADIOBUTTON},
+                          {13, "BUTTON", "C", 10, 60, 50, 12, BS_AUTORADIOBUTTON}});
+    Play({[&] {
+        HWND d = GetActiveWindow();
+        SetDlgItemInt(d, 10, -123, true);
+        bool ok = false;
+        EXPECT_EQ(GetDlgItemInt(d, 10, &ok, true), -123);
+        EXPECT_TRUE(ok);
+        SetDlgItemText(d, 10, "12x");
+        GetDlgItemInt(d, 10, &ok, true);
+        EXPECT_FALSE(ok);
+        CheckRadioButton(d, 11, 13, 12);
+        EXPECT_EQ(IsDlgButtonChecked(d, 11), 0);
+        EXPECT_EQ(IsDlgButtonChecked(d, 12), 1);
+        CheckDlgButton(d, 13, 1);
+        EXPECT_EQ(IsDlgButtonChecked(d, 13), 1);
+        EndDialog(d, 4);
+    }});
+    EXPECT_EQ(DialogBox(0, "ITEMS", 0, uitest::EndOnButtonProc), 4);
+}
+
+}  // namespace
