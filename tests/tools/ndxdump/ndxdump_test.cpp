@@ -1,0 +1,96 @@
+// The dump tool prints an index's header and pages and fails on a broken tree.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/platform.h"
+#include "tablestore/tablestore.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+Result Dump(const std::string &args) {
+    std::string command = std::string(VEL_BIN_DIR) + "/ndxdump " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE *pipe = popen(command.c_str(), "r");
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
+    int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class NdxDump : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ndxdump-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        file_ = dir_ + "/T.NDX";
+        ASSERT_TRUE(ts::CreateIndexFile(file_, "CODE", 6, 0));
+        plat::FileGuard f(ts::OpenEngineFile(file_, ts::OpenMode::ReadWriteExclusive, ts::FileRole::Index));
+        ts::OpenIndex index;
+        ASSERT_TRUE(index.Attach(f.get(), file_));
+        for (uint32_t i = 1; i <= 40; ++i) {
+            char key[16];
+            std::snprintf(key, sizeof key, "K%04u ", i);
+            ASSERT_TRUE(ts::IndexInsert(index, i, key));
+        }
+        ASSERT_TRUE(index.WriteHeader());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_, file_;
+};
+
+TEST_F(NdxDump, PrintsTheHeaderAndPagesOfASoundIndex) {
+    Result r = Dump("--pages " + file_);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("root 3  nextFree 4  keyLength 6  keysPerPage 31  keyType 0  entrySize 16"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("expression \"CODE \""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("keys 40  depth 2  ascending"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("page 3 branch count 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("recno 40 key \"K0040 \""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("check: ok"), std::string::npos);
+}
+
+TEST_F(NdxDump, ReportsEachBrokenInvariant) {
+    std::ifstream in(file_, std::ios::binary);
+    std::vector<char> original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        size_t offset;
+        uint32_t value;
+        const char *problem;
+    } cases[] = {
+        {3 * 512 + 4, 7, "outside 1 to nextFree - 1"},       // the root's first child
+        {512, 37, "above keysPerPage"},                       // a leaf's count
+        {3 * 512 + 4 + 16, 1, "reached twice"},               // both children the same page
+        {512 + 4 + 8, 0x5A5A5A5A, "out of order"},            // a leaf's first key "ZZZZ"
+        {3 * 512 + 4 + 8, 0x30303030, "not its subtree's highest key"},  // the separator
+        {14, 35, "keysPerPage does not fit"},
+        {4, 5, "file shorter than nextFree pages"},
+    };
+    for (const auto &c : cases) {
+        std::vector<char> bytes = original;
+        plat::StoreU32(&bytes[c.offset], c.value);
+        std::ofstream(file_, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        Result r = Dump(file_);
+        EXPECT_EQ(r.status, 1) << c.problem << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.problem), std::string::npos) << c.problem << "\n" << r.out;
+    }
+}
+
+TEST_F(NdxDump, RefusesBadArguments) {
+    EXPECT_EQ(Dump("").status, 2);
+    EXPECT_EQ(Dump("--what " + file_).status, 2);
+}
+
+}  // namespace
