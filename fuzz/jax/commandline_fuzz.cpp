@@ -1,0 +1,101 @@
+// Random command lines against a small fixed table, its index and a group file. Every line must
+// give a result code, leave no file open and no block held; the fixtures are put back after
+// each line so that every input meets the same files.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "jax/jaxapi.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct Fixture {
+    std::filesystem::path dir;
+    std::string table, index;
+};
+
+std::string MakeTable() {
+    std::string t(32, '\0');
+    t[0] = 3;
+    const int records = 12;
+    t[4] = records;
+    t[8] = static_cast<char>(32 * 4 + 1);
+    t[10] = 1 + 10 + 5 + 8;
+    auto field = [](const char *name, char type, int width, int decimals) {
+        std::string d(32, '\0');
+        d.replace(0, std::strlen(name), name);
+        d[11] = type;
+        d[16] = static_cast<char>(width);
+        d[17] = static_cast<char>(decimals);
+        return d;
+    };
+    t += field("TITLE", 'C', 10, 0) + field("NUM", 'N', 5, 1) + field("DAY", 'D', 8, 0) + "\x0D";
+    const char *titles[] = {"Lease", "lease", "Tax", "Will", "Base", "Please"};
+    for (int i = 0; i < records; ++i) {
+        std::string title = titles[i % 6];
+        std::string num = std::to_string(i * 7 % 13) + ".5";
+        t += (i % 4 == 0 ? "*" : " ") + title + std::string(10 - title.size(), ' ') +
+             std::string(5 - num.size(), ' ') + num + "202601" + (i < 9 ? "0" : "") +
+             std::to_string(i + 1);
+    }
+    return t;
+}
+
+std::string Slurp(const std::filesystem::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Fixture &Setup() {
+    static Fixture f = [] {
+        Fixture x;
+        std::string templ = (std::filesystem::temp_directory_path() / "jaxfuzzXXXXXX").string();
+        if (mkdtemp(templ.data()) == nullptr) std::abort();
+        x.dir = templ;
+        std::filesystem::current_path(x.dir);
+        setenv("VEL_WININI", (x.dir / "WIN.INI").c_str(), 1);
+        plat::SetMessageBoxHandler([](const plat::ShownMessageBox &) { return int16_t{plat::kIdYes}; });
+        x.table = MakeTable();
+        std::ofstream("T.DBF", std::ios::binary) << x.table;
+        std::ofstream("G.TXT", std::ios::binary) << "set\r\nA=Lease,Tax\r\nB=...ase\r\n";
+        std::ofstream("R.TXT", std::ios::binary) << "range\r\nA=A,M";
+        char line[] = "INDEX T TITLE TI";
+        if (VELDB3JAX(1, 0, 0, line) != 0) std::abort();
+        x.index = Slurp("TI.NDX");
+        return x;
+    }();
+    return f;
+}
+
+void Restore(const Fixture &f) {
+    for (const auto &entry : std::filesystem::directory_iterator(f.dir)) {
+        std::string name = entry.path().filename().string();
+        if (name != "G.TXT" && name != "R.TXT") std::filesystem::remove_all(entry.path());
+    }
+    std::ofstream("T.DBF", std::ios::binary) << f.table;
+    std::ofstream("TI.NDX", std::ios::binary) << f.index;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    Fixture &f = Setup();
+    if (size > 2048) return 0;
+    std::string line(reinterpret_cast<const char *>(data), size);
+    line = line.substr(0, line.find('\0'));
+    int files = plat::OpenFileCount();
+    int blocks = plat::GlobalBlockCount();
+    JaxResultBlock block{};
+    block.commandText = line.c_str();
+    int16_t code = VELDB3JAX(1, 0, 1, &block);
+    if (code < 0 || block.status != code) std::abort();
+    if (plat::OpenFileCount() != files || plat::GlobalBlockCount() != blocks) std::abort();
+    Restore(f);
+    return 0;
+}
