@@ -239,9 +239,9 @@ int16_t ImportRecords(CommandFile &source, const std::string &tableName, int for
             reading.fields = &header.fields;
             reading.match = &match;
             reading.table = &layout;
+            // Every field of the header is read into the work record, whatever the number of
+            // the table's fields: a matched field late in the header is not lost.
             reading.workLength = header.recordLength;
-            if (format != kSdf && format != kMerge)
-                reading.fieldLimit = std::min(header.fields.size(), layout.fields.size());
         }
     } else if (format == kMerge) {
         if (int16_t code = in.Fill(kMergeBraceSearch)) return Fail(code);
