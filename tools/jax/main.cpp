@@ -13,6 +13,7 @@
 
 #include "jax/jaxapi.h"
 #include "platform/platform.h"
+#include "outputprint.h"
 #include "progressbar.h"
 #include "resultcodes.h"
 
@@ -35,6 +36,8 @@ const char kHelp[] =
     "               field?) when there is no terminal to ask; without either the answer is No\n"
     "  --progress   draw a progress bar on standard error while a command walks a table\n"
     "               (only when standard error is a terminal)\n"
+    "  --table FILE print the header, the fields and every record (live and marked) of a\n"
+    "               table file, after the command lines have run (may be given alone)\n"
     "  --help       this text\n"
     "\n"
     "Words are separated by blanks; a stretch in single quotes keeps its blanks:\n"
@@ -50,6 +53,7 @@ enum class Answer { Ask, Yes, No };
 
 struct Options {
     std::vector<std::string> lines;
+    std::vector<std::string> tables;  // --table files, printed after the lines
     Answer answer = Answer::Ask;
     bool progress = false;
 };
@@ -90,6 +94,12 @@ int ParseOptions(int argc, char **argv, Options *options) {
             options->answer = Answer::No;
         } else if (arg == "--progress") {
             options->progress = true;
+        } else if (arg == "--table") {
+            if (i + 1 >= argc) {
+                std::fputs("jax: --table needs a file name\n", stderr);
+                return kExitUsage;
+            }
+            options->tables.push_back(argv[++i]);
         } else if (arg == "-f") {
             if (i + 1 >= argc) {
                 std::fputs("jax: -f needs a file name\n", stderr);
@@ -106,7 +116,7 @@ int ParseOptions(int argc, char **argv, Options *options) {
             options->lines.push_back(arg);
         }
     }
-    if (options->lines.empty()) {
+    if (options->lines.empty() && options->tables.empty()) {
         std::fputs(kHelp, stderr);
         return kExitUsage;
     }
@@ -129,6 +139,7 @@ struct Engine {
     JaxRetIdProc retId = nullptr;
     JaxRunProc run = nullptr;
     JaxSetHooksProc setHooks = nullptr;
+    JaxOutputProc output = nullptr;
 };
 
 bool LoadEngine(Engine *engine) {
@@ -142,6 +153,7 @@ bool LoadEngine(Engine *engine) {
     engine->run = reinterpret_cast<JaxRunProc>(plat::GetModuleProc(engine->module, JAX_EXPORT_RUN));
     engine->setHooks =
         reinterpret_cast<JaxSetHooksProc>(plat::GetModuleProc(engine->module, JAX_EXPORT_SETHOOKS));
+    engine->output = reinterpret_cast<JaxOutputProc>(plat::GetModuleProc(engine->module, JAX_EXPORT_OUTPUT));
     if (!engine->getId || !engine->retId || !engine->run) {
         std::fputs("jax: VELDB3.SYS lacks the JAX exports\n", stderr);
         plat::FreeModule(engine->module);
@@ -155,6 +167,12 @@ bool LoadEngine(Engine *engine) {
 int main(int argc, char **argv) {
     Options options;
     if (int status = ParseOptions(argc, argv, &options); status >= 0) return status;
+    if (options.lines.empty()) {
+        int status = 0;
+        for (const std::string &t : options.tables)
+            if (!jaxtool::DumpTable(t.c_str(), stdout, stderr)) status = kExitUsage;
+        return status;
+    }
 
     Answer answer = options.answer;
     plat::SetMessageBoxHandler([answer](const plat::ShownMessageBox &box) {
@@ -188,12 +206,21 @@ int main(int argc, char **argv) {
         }
         if (code == 0 && command == "COUNT")
             std::printf("; count %d", static_cast<int>(block.matchCount));
-        std::printf("\n");
+        std::string block2;
+        if (code == 0 && engine.output != nullptr) {
+            JaxCommandOutput output;
+            engine.output(&output);
+            std::printf("%s", jaxtool::OutputTail(command, output).c_str());
+            block2 = jaxtool::OutputBlock(output);
+        }
+        std::printf("\n%s", block2.c_str());
         std::fflush(stdout);
         if (code != 0) exitStatus = code & 0xFF;
     }
     if (engine.setHooks != nullptr) engine.setHooks(nullptr, nullptr, nullptr);
     engine.retId(channel);
     plat::FreeModule(engine.module);
+    for (const std::string &t : options.tables)
+        if (!jaxtool::DumpTable(t.c_str(), stdout, stderr)) exitStatus = kExitUsage;
     return exitStatus;
 }
