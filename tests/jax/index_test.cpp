@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jax/jaxengine.h"
+#include "ndxcheck.h"
 #include "tablestore/tablestore.h"
 #include "testtable.h"
 
@@ -54,6 +55,15 @@ protected:
         } while (!index.endFlag());
         return order;
     }
+    // The index passes every check of the independent reader.
+    void ExpectSoundIndex(const char *name, bool descending = false, int decimals = -1) {
+        ndx::Options options;
+        options.decimals = decimals;
+        ndx::Report report = ndx::Check((dir_ / name).string(), options);
+        EXPECT_TRUE(report.ok()) << ndx::Describe(report, options, false);
+        EXPECT_EQ(report.descending, descending) << name;
+        EXPECT_EQ(report.keys, rows_.size()) << name;
+    }
     // Record numbers 1..n stably sorted by a key taken from the fixture rows.
     template <typename Less>
     std::vector<uint32_t> Expected(Less less) {
@@ -93,6 +103,7 @@ TEST_F(Indexes, IndexOnACharacterFieldOrdersRecordsStably) {
         return SignedCompare(Padded(a.values[0], 12), Padded(b.values[0], 12)) < 0;
     });
     EXPECT_EQ(IndexOrder("TI.NDX"), expected);
+    ExpectSoundIndex("TI.NDX");
     EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_);
     ExpectNothingHeld();
 }
@@ -103,6 +114,7 @@ TEST_F(Indexes, IndexDescendingOnANumericField) {
         return std::stod(a.values[1]) > std::stod(b.values[1]);
     });
     EXPECT_EQ(IndexOrder("NI.NDX"), expected);
+    ExpectSoundIndex("NI.NDX", true, 0);
     ExpectNothingHeld();
 }
 

@@ -1,0 +1,236 @@
+// The JAX commands on tables of 1,000,000 records, side by side with speed-of-light programs
+// that do the same work with no engine around it:
+//   scan   1 MiB reads, memcmp at the field
+//   sort   the keys extracted into memory and stably sorted
+//   copy   1 MiB reads and writes
+// Run from a release build: jax_bench [--records N] [--dir DIR]. The tables are generated in
+// DIR (default: a fresh directory under /tmp) and removed at the end. Every figure is the best
+// of three runs with the file in the page cache.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "jax/jaxapi.h"
+#include "ndxcheck.h"
+#include "platform/platform.h"
+#include "samplegen.h"
+
+namespace {
+
+constexpr size_t kBlock = 1u << 20;
+constexpr int kRuns = 3;
+
+// The catalogue record: deletion mark, TITLE at 1 (50), CATEGORY at 51 (30), FILENAME at 81.
+constexpr int kTitleOffset = 1, kTitleWidth = 50, kCategoryOffset = 51, kCategoryWidth = 30;
+// The numeric record: ID at 1 (10), AMOUNT at 11 (12).
+constexpr int kAmountOffset = 11, kAmountWidth = 12;
+
+double Seconds(const std::function<void()> &work, const std::function<void()> &before = {}) {
+    double best = 1e30;
+    for (int i = 0; i < kRuns; ++i) {
+        if (before) before();
+        auto start = std::chrono::steady_clock::now();
+        work();
+        std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
+        best = std::min(best, d.count());
+    }
+    return best;
+}
+
+// Peak resident memory since the last reset, in MiB (the kernel's high-water mark).
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double PeakMiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+struct TableShape {
+    uint32_t header = 0, record = 0, count = 0;
+};
+
+TableShape ShapeOf(const std::string &path) {
+    unsigned char h[32];
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char *>(h), 32);
+    return {plat::LoadU16(h + 8), plat::LoadU16(h + 10), plat::LoadU32(h + 4)};
+}
+
+// Calls f(record) for every record, reading 1 MiB at a time.
+template <typename F>
+void ScanRecords(const std::string &path, F f) {
+    TableShape s = ShapeOf(path);
+    int fd = open(path.c_str(), O_RDONLY);
+    std::vector<char> buffer(kBlock / s.record * s.record);
+    off_t at = s.header;
+    uint64_t left = uint64_t(s.count) * s.record;
+    while (left > 0) {
+        size_t want = std::min<uint64_t>(buffer.size(), left);
+        ssize_t got = pread(fd, buffer.data(), want, at);
+        if (got <= 0) break;
+        for (ssize_t i = 0; i + ssize_t(s.record) <= got; i += s.record) f(buffer.data() + i);
+        at += got;
+        left -= got;
+    }
+    close(fd);
+}
+
+void CopyFile(const std::string &from, const std::string &to) {
+    int in = open(from.c_str(), O_RDONLY), out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> buffer(kBlock);
+    ssize_t n;
+    while ((n = read(in, buffer.data(), buffer.size())) > 0)
+        if (write(out, buffer.data(), n) != n) break;
+    close(in);
+    close(out);
+}
+
+int16_t Jax(const std::string &line, JaxResultBlock *block = nullptr) {
+    JaxResultBlock local{};
+    if (block == nullptr) block = &local;
+    block->commandText = line.c_str();
+    int16_t code = VELDB3JAX(1, 0, 1, block);
+    if (code != 0) std::fprintf(stderr, "  %s gave %d\n", line.c_str(), code);
+    return code;
+}
+
+void Row(const char *what, double seconds, double reference, const char *goal, double peak) {
+    std::printf("%-44s %8.3f s  %6.2fx  %-14s %7.1f MiB\n", what, seconds, seconds / reference,
+                goal, peak);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    uint32_t records = 1000000;
+    std::string dir;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--records") == 0) records = std::strtoul(argv[i + 1], nullptr, 10);
+        if (std::strcmp(argv[i], "--dir") == 0) dir = argv[i + 1];
+    }
+    if (dir.empty()) {
+        std::string templ = (std::filesystem::temp_directory_path() / "jaxbenchXXXXXX").string();
+        if (mkdtemp(templ.data()) == nullptr) return 1;
+        dir = templ;
+    }
+    std::filesystem::current_path(dir);
+    setenv("VEL_WININI", (std::filesystem::path(dir) / "WIN.INI").c_str(), 1);
+    plat::SetMessageBoxHandler([](const plat::ShownMessageBox &) { return int16_t{plat::kIdYes}; });
+
+    jaxsample::SampleOptions cat;
+    cat.records = records;
+    cat.markedPercent = 10;
+    jaxsample::SampleOptions num = cat;
+    num.kind = jaxsample::SampleKind::Numeric;
+    num.markedPercent = 0;
+    if (!jaxsample::WriteSampleTable("CAT.DBF", cat) || !jaxsample::WriteSampleTable("NUM.DBF", num))
+        return 1;
+    std::printf("tables: CAT.DBF %u records of %u bytes (%.0f MB, 10%% marked), NUM.DBF %u of %u\n\n",
+                records, jaxsample::SampleRecordLength(cat.kind),
+                records * double(jaxsample::SampleRecordLength(cat.kind)) / 1e6, records,
+                jaxsample::SampleRecordLength(num.kind));
+    int16_t channel = VELDB3JAXGETID(0);
+
+    // ---- speed of light ----
+    uint64_t sink = 0;
+    char legal[kCategoryWidth];
+    std::memset(legal, ' ', sizeof legal);
+    std::memcpy(legal, "Legal", 5);
+    double scan = Seconds([&] {
+        ScanRecords("CAT.DBF", [&](const char *r) {
+            sink += std::memcmp(r + kCategoryOffset, legal, kCategoryWidth) == 0;
+        });
+    });
+    auto extractSort = [&](int offset, int width) {
+        std::vector<std::pair<std::string_view, uint32_t>> keys;
+        std::vector<char> all;
+        all.reserve(size_t(records) * width);
+        ScanRecords("CAT.DBF", [&](const char *r) { all.insert(all.end(), r + offset, r + offset + width); });
+        keys.reserve(records);
+        for (uint32_t i = 0; i < records; ++i)
+            keys.push_back({std::string_view(all.data() + size_t(i) * width, width), i + 1});
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        sink += keys[0].second;
+    };
+    double sortTitles = Seconds([&] { extractSort(kTitleOffset, kTitleWidth); });
+    double sortCategories = Seconds([&] { extractSort(kCategoryOffset, kCategoryWidth); });
+    double sortAmounts = Seconds([&] {
+        std::vector<std::pair<double, uint32_t>> keys;
+        keys.reserve(records);
+        uint32_t n = 0;
+        ScanRecords("NUM.DBF", [&](const char *r) {
+            keys.push_back({std::strtod(std::string(r + kAmountOffset, kAmountWidth).c_str(), nullptr), ++n});
+        });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        sink += keys[0].second;
+    });
+    double copy = Seconds([&] { CopyFile("CAT.DBF", "COPY.DBF"); });
+    std::filesystem::remove("COPY.DBF");
+
+    std::printf("%-44s %8s    %6s   %-14s %s\n", "", "time", "ratio", "goal", "peak RSS");
+    Row("speed of light: scan, 1 MiB reads, memcmp", scan, scan, "", 0);
+    Row("speed of light: extract + stable sort TITLE", sortTitles, sortTitles, "", 0);
+    Row("speed of light: extract + stable sort CATEGORY", sortCategories, sortCategories, "", 0);
+    Row("speed of light: extract + stable sort AMOUNT", sortAmounts, sortAmounts, "", 0);
+    Row("speed of light: copy, 1 MiB blocks", copy, copy, "", 0);
+    std::printf("\n");
+
+    // ---- the commands ----
+    auto measure = [&](const char *what, const std::string &line, double reference,
+                       const char *goal, const std::function<void()> &before = {}) {
+        double peak = 0;
+        double t = Seconds(
+            [&] {
+                ResetPeak();
+                Jax(line);
+                peak = std::max(peak, PeakMiB());
+            },
+            before);
+        Row(what, t, reference, goal, peak);
+    };
+    measure("COUNT CATEGORY=Legal", "COUNT CAT CATEGORY=Legal", scan, "<= 1.5 x scan");
+    measure("COUNT CATEGORY=Legal AND TITLE=Simple...", "COUNT CAT CATEGORY=Legal AND TITLE=Simple...",
+            scan, "<= 1.5 x scan");
+    std::string last = "F" + std::to_string(1000000 + records) + ".VOR";
+    measure("LOCATE of the last record (FILENAME=...)", "LOCATE CAT FILENAME=" + last, scan,
+            "<= 1.5 x scan");
+    auto drop = [](const char *name) { return [name] { std::filesystem::remove(name); }; };
+    measure("INDEX on TITLE (C50)", "INDEX CAT TITLE CATT", sortTitles, "<= 3 x sort", drop("CATT.NDX"));
+    measure("INDEX on AMOUNT (N12.2)", "INDEX NUM AMOUNT NUMA", sortAmounts, "<= 3 x sort",
+            drop("NUMA.NDX"));
+    measure("SORT by CATEGORY", "SORT CAT CATEGORY CATS", sortCategories + copy,
+            "<= 3 x (sort+copy)", drop("CATS.DBF"));
+    measure("PACK (10 % marked) into a target", "PACK CAT CATP", copy, "<= 2 x copy", drop("CATP.DBF"));
+
+    // LOCATE through the index: pages read against the tree's height.
+    ndx::Report report = ndx::Check((std::filesystem::path(dir) / "CATT.NDX").string());
+    plat::fault::Reset();
+    JaxResultBlock block{};
+    int reads = 0;
+    double seek = Seconds([&] {
+        plat::fault::Reset();
+        Jax("LOCATE CAT 'TITLE=Simple Lease Agreement' CATT.NDX", &block);
+        reads = plat::fault::Calls(plat::fault::Op::Read);
+    });
+    std::printf("\nLOCATE through the index: %.1f us, %d reads of which 1 is the header page; "
+                "tree height %d (goal: pages read = height)\n",
+                seek * 1e6, reads, report.depth);
+    (void)sink;
+    VELDB3JAXRETID(channel);
+    std::filesystem::current_path("/");
+    std::filesystem::remove_all(dir);
+    return 0;
+}
