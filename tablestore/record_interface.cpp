@@ -315,7 +315,10 @@ int32_t KeyMessage(Channel &c, int16_t message, ParmBlock *pb) {
         if (pb == nullptr) return SetErrorCell(kErrKeyText);
         ExactSearch(index);
         if (message == DBM_FIND_RECNO) return FindRecno(c, pb);
+        // The first leaf failing is "first failed"; any later one "next failed". The descent
+        // to the first leaf is repeated from the page buffers.
         uint32_t count = 0;
+        if (!IndexFirst(index, nullptr)) return SetErrorCell(kErrFirstFailed);
         if (!IndexCountKeys(index, &count)) return SetErrorCell(kErrNextFailed);
         pb->recno = count;
         return 0;
@@ -359,6 +362,8 @@ int32_t RecordInterface(int16_t channel, int16_t message, void *parm, void *name
         if (s.openCount > 0 && ValidChannel(channel)) s.current = channel;
         return channel;
     }
+    // Any other message first makes its channel current when that channel has an index open.
+    if (ValidChannel(channel) && channel != s.current && s.channels[channel].indexSlot) s.current = channel;
     if (message == DBM_INIT) return Init(channel, reinterpret_cast<uintptr_t>(name));
     if (message == DBM_STATUS) return s.navigationStatus;
     if (message == DBM_CREATE_INDEX) return CreateIndexMessage(pb, name);
@@ -382,7 +387,6 @@ int32_t RecordInterface(int16_t channel, int16_t message, void *parm, void *name
         }
     }
     Channel &c = s.channels[channel];
-    if (channel != s.current && c.indexSlot) s.current = channel;
     switch (message) {
     case DBM_OPEN_INDEX: return OpenIndexMessage(channel, pb, name);
     case DBM_CLOSE_INDEX: return CloseMessage(channel, true);

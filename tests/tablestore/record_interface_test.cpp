@@ -281,6 +281,11 @@ TEST_F(RecordInterface, ChannelsKeepTheirOwnPositions) {
     EXPECT_EQ(Msg(1, DBM_SELECT_CHANNEL), 1);
     EXPECT_EQ(Msg(1, DBM_CURRENT), 3);
     EXPECT_EQ(Msg(2, DBM_CURRENT), 102);
+    // Any message on a channel with an index makes it current; one without an index does not.
+    EXPECT_EQ(Msg(2, DBM_STATUS), 0);
+    EXPECT_EQ(Msg(0, DBM_SAVE_CHANNEL), 2);
+    EXPECT_EQ(Msg(3, DBM_FIRST), 0);
+    EXPECT_EQ(Msg(0, DBM_SAVE_CHANNEL), 2);
 }
 
 TEST_F(RecordInterface, ChannelsOutsideTheInterfaceHoldNothing) {
