@@ -316,47 +316,86 @@ TEST_F(RecordInterface, ReinitClosesWhatWasOpen) {
     EXPECT_EQ(Open(1, "A.NDX"), 0);
 }
 
-// Every read, write and allocation of an insert that splits fails in turn: the message gives
-// the code that fits, nothing leaks, and after a failed write (nothing moved) the index on disk
-// is still a sound tree with every key of before.
-TEST_F(RecordInterface, InsertFaultLoop) {
+// Every read, write and allocation of a change fails in turn, outright or short: the message
+// gives the code that fits, nothing leaks and the file stays usable. An insert reads all it
+// needs before it writes, so a failed read or allocation, or a first write that fails outright,
+// leaves the file byte for byte as it was; a delete only the last. The changes: an insert that
+// splits a full leaf, a delete that merges two leaves and collapses the root.
+TEST_F(RecordInterface, ChangesUnderFaults) {
     using plat::fault::Op;
     struct Fault {
         Op op;
+        bool shortTransfer;
         uint16_t code;
-    } faults[] = {{Op::Read, 150}, {Op::Write, 55}, {Op::Alloc, 48}};
-    for (const auto &f : faults) {
-        for (int n = 1;; ++n) {
-            ASSERT_LT(n, 100);
-            std::remove(dir_.file("F.NDX").c_str());
-            ASSERT_EQ(Create("F.NDX", 10), 0);
-            ASSERT_EQ(Open(1, "F.NDX"), 0);
-            // 38 ascending keys leave the right leaf full: the new key splits it.
-            for (uint32_t r = 1; r <= 38; ++r) ASSERT_EQ(Insert(1, Key(int(r) * 2, 3, 10), r), 0);
-            ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
-            ASSERT_EQ(Open(1, "F.NDX"), 0);
-            auto before = tstest::ReadBytes(dir_.file("F.NDX"));
-            plat::fault::Reset();
-            plat::fault::FailNth(f.op, n, plat::kDosGeneralFailure);
-            int32_t result = Insert(1, Key(75, 3, 10), 99);
-            bool fired = plat::fault::Fired();
-            plat::fault::Reset();
-            ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
-            if (!fired) {
-                EXPECT_EQ(result, 0);
-                EXPECT_TRUE(IndexSound(dir_.file("F.NDX")));
-                EXPECT_EQ(plat::LoadU32(&tstest::ReadBytes(dir_.file("F.NDX"))[4]), 5u);  // it split
-                break;
+    } faults[] = {{Op::Read, false, 150}, {Op::Read, true, 150}, {Op::Write, false, 55},
+                  {Op::Write, true, 55},  {Op::Alloc, false, 48}};
+    struct Change {
+        const char *what;
+        uint32_t keys;       // ascending keys 2, 4, 6, ... before the change
+        std::vector<int> removed;  // keys deleted before the change
+        bool insert;
+        int key;
+        uint32_t nextFreeAfter;
+    } changes[] = {
+        {"insert that splits", 38, {}, true, 75, 5},         // 38 keys leave the right leaf full
+        {"delete that merges", 26, {4, 50}, false, 2, 2},    // leaves of 12 and 12: 11 + 12 merge
+    };
+    for (const auto &change : changes) {
+        for (const auto &f : faults) {
+            for (int n = 1;; ++n) {
+                ASSERT_LT(n, 100);
+                std::remove(dir_.file("F.NDX").c_str());
+                ASSERT_EQ(Create("F.NDX", 10), 0);
+                ASSERT_EQ(Open(1, "F.NDX"), 0);
+                for (uint32_t r = 1; r <= change.keys; ++r) ASSERT_EQ(Insert(1, Key(int(r) * 2, 3, 10), r), 0);
+                for (int k : change.removed) {
+                    ParmBlock gone = Block(Key(k, 3, 10), uint32_t(k / 2));
+                    ASSERT_EQ(Msg(1, DBM_DELETE_KEY, &gone), 0);
+                }
+                ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
+                ASSERT_EQ(Open(1, "F.NDX"), 0);
+                auto before = tstest::ReadBytes(dir_.file("F.NDX"));
+                plat::fault::Reset();
+                if (f.shortTransfer) plat::fault::ShortNth(f.op, n, 100);
+                else plat::fault::FailNth(f.op, n, plat::kDosGeneralFailure);
+                ParmBlock pb = Block(Key(change.key, 3, 10), change.insert ? 99 : uint32_t(change.key / 2));
+                int32_t result = Msg(1, change.insert ? DBM_INSERT_KEY : DBM_DELETE_KEY, &pb);
+                bool fired = plat::fault::Fired();
+                plat::fault::Reset();
+                ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
+                std::string where = std::string(change.what) + ", call " + std::to_string(n);
+                if (!fired) {
+                    EXPECT_EQ(result, 0) << where;
+                    EXPECT_TRUE(IndexSound(dir_.file("F.NDX"))) << where;
+                    EXPECT_EQ(plat::LoadU32(&tstest::ReadBytes(dir_.file("F.NDX"))[4]), change.nextFreeAfter);
+                    break;
+                }
+                EXPECT_EQ(result, f.code) << where;
+                bool untouched = f.op == Op::Write ? n == 1 && !f.shortTransfer : change.insert;
+                if (untouched) {
+                    EXPECT_EQ(tstest::ReadBytes(dir_.file("F.NDX")), before) << where;
+                }
+                ASSERT_EQ(Open(1, "F.NDX"), 0) << where;
+                ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
             }
-            EXPECT_EQ(result, f.code) << "call " << n;
-            if (f.op != Op::Write || n == 1) {
-                EXPECT_EQ(tstest::ReadBytes(dir_.file("F.NDX")), before) << "call " << n;
-            }
-            // The file stays usable: it opens again.
-            ASSERT_EQ(Open(1, "F.NDX"), 0) << "call " << n;
-            ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
         }
     }
+}
+
+// A full disk under the file system: writes come short after a budget.
+TEST_F(RecordInterface, AFullDiskGives55) {
+    ASSERT_EQ(Create("F.NDX", 10), 0);
+    ASSERT_EQ(Open(1, "F.NDX"), 0);
+    plat::fault::SetWriteBudget(600);
+    int32_t result = 0;
+    uint32_t r = 0;
+    while (result == 0 && r < 100) {
+        ++r;
+        result = Insert(1, Key(int(r), 3, 10), r);
+    }
+    EXPECT_EQ(result, 55);
+    plat::fault::Reset();
+    EXPECT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
 }
 
 TEST_F(RecordInterface, TheExportIsReachableByName) {
