@@ -39,6 +39,44 @@ bool FindParentEntry(OpenIndex &index, uint32_t page, int lvl, int leafLevel, ui
     return false;
 }
 
+// Finds the branch entry that points to `target` by the highest key of its subtree: down from
+// the root as a seek for that key goes, looking at every child of each page on the way. Equal
+// keys spread over several branches can hide it; the caller then walks the whole tree.
+bool FindParentByKey(OpenIndex &index, uint32_t target, const uint8_t *targetData, uint32_t *parent,
+                     uint32_t *slot) {
+    const IndexHeader &h = index.header();
+    if (!index.orderKnown_) return false;
+    uint8_t data[kPageWork];
+    std::memcpy(data, targetData, kPageWork);
+    Page p(data, h.entrySize);
+    for (int guard = 0; !p.leaf(); ++guard) {
+        uint32_t child = p.child(p.count());
+        if (child == 0 || guard > kPathLevels || !index.ReadPageInto(child, data)) return false;
+    }
+    if (p.count() == 0) return false;
+    detail::Probe highest = detail::MakeProbe(index, KeyToText(index, p.key(p.count() - 1)));
+    bool ascending = index.order_ == KeyOrder::Ascending;
+    uint32_t page = h.root;
+    for (int lvl = 0; lvl < index.depth_ && page != 0; ++lvl) {
+        if (!index.ReadPageInto(page, data)) return false;
+        uint32_t count = p.count();
+        uint32_t taken = count;
+        for (uint32_t i = 0; i <= count; ++i) {
+            if (p.child(i) == target) {
+                *parent = page;
+                *slot = i;
+                return true;
+            }
+            if (i < count && taken == count) {
+                CompareResult r = detail::CompareStored(index, p.key(i), highest);
+                if (ascending ? !r.less() : r.lessOrEqual) taken = i;
+            }
+        }
+        page = p.child(taken);
+    }
+    return false;
+}
+
 // Frees page `freed`: the last page of the file moves into it (unless it is that page), the
 // entry that pointed to the last page is changed, and nextFree drops by one.
 bool FreePage(OpenIndex &index, uint32_t freed) {
@@ -55,7 +93,10 @@ bool FreePage(OpenIndex &index, uint32_t freed) {
     } else {
         uint32_t parent = 0, slot = 0;
         uint64_t budget = h.nextFree;
-        if (!FindParentEntry(index, h.root, 0, index.depth_, last, &parent, &slot, &budget)) {
+        bool found = FindParentByKey(index, last, moving, &parent, &slot);
+        if (!found && !Failed())
+            found = FindParentEntry(index, h.root, 0, index.depth_, last, &parent, &slot, &budget);
+        if (!found) {
             if (!Failed()) SetErrorCell(kErrIndexDamaged);
             return false;
         }
@@ -195,6 +236,8 @@ bool Rebalance(OpenIndex &index, int lvl) {
                 // When that child is the last page, freeing moves it into the old root's page.
                 uint32_t oldRoot = h.root;
                 h.root = index.path_[lvl].page;
+                for (int i = 0; i < index.depth_; ++i) index.path_[i] = index.path_[i + 1];
+                --index.depth_;  // the tree is one level lower now
                 if (!FreePage(index, oldRoot)) return false;
             }
             return true;
@@ -228,7 +271,16 @@ bool IndexDelete(OpenIndex &index, uint32_t recno, std::string_view key, IndexEn
     leaf.zeroEntry(count - 1);
     leaf.setCount(count - 1);
     at.keyCount = count - 1;
-    index.orderKnown_ = false;
+    // From here the first or last key may change. Removing keys from keys in ascending order
+    // leaves them ascending; a descending index whose remaining keys are all equal reads as
+    // ascending, so its order is found again at the next seek.
+    struct ForgetOrder {
+        OpenIndex &index;
+        ~ForgetOrder() { Forget(index); }
+        static void Forget(OpenIndex &ix) {
+            if (ix.order_ == KeyOrder::Descending) ix.orderKnown_ = false;
+        }
+    } forget{index};
     if (leafLevel > 0 && count - 1 == 0) {
         SetErrorCell(kErrIndexDamaged);
         return false;
@@ -260,7 +312,7 @@ bool IndexDelete(OpenIndex &index, uint32_t recno, std::string_view key, IndexEn
         }
         if (!Rebalance(index, leafLevel)) return false;
     }
-    index.orderKnown_ = false;
+    ForgetOrder::Forget(index);
     if (!IndexSeekEntry(index, next.key, next.recno)) return false;
     if (neighbour) *neighbour = next;
     return true;

@@ -1,6 +1,7 @@
 // Index benchmark through the record interface, in one run per key kind:
 //   N DBM_INSERT_KEYs (50-byte character keys in random and in ascending order, numeric keys),
-//   then S DBM_SEEK_KEYs of random existing keys, then a whole DBM_FIRST/DBM_NEXT walk;
+//   then S DBM_SEEK_KEYs of random existing keys, then a whole DBM_FIRST/DBM_NEXT walk, then S
+//   DBM_DELETE_KEYs of distinct existing keys;
 // each with time per operation and platform file calls (one system call each) per operation.
 // Beside it the speed of light: one random 512-byte pread per tree level, as many seeks.
 //
@@ -143,6 +144,23 @@ void Run(Kind kind, const char *title, long n, long seeks, const std::string &di
     }
     Calls walk = Calls::Now() - before;
     Report("walk", walked, std::chrono::duration<double>(Clock::now() - start).count(), walk);
+    // Deletes of distinct existing keys (i * 7919 mod N runs through distinct keys while
+    // 7919 does not divide N): borrowing, merging and freeing pages.
+    long deletes = seeks;
+    before = Calls::Now();
+    start = Clock::now();
+    for (long s = 0; s < deletes; ++s) {
+        uint64_t i = uint64_t(s) * 7919 % uint64_t(n);
+        ParmBlock k{};
+        MakeKey(kind, i, k.key);
+        k.recno = uint32_t(i + 1);
+        if (Msg(DBM_DELETE_KEY, &k) != 0) {
+            std::fprintf(stderr, "delete of key %llu failed: %d\n", (unsigned long long)i, ts::ErrorCell());
+            std::exit(1);
+        }
+    }
+    Report("delete", deletes, std::chrono::duration<double>(Clock::now() - start).count(), Calls::Now() - before);
+
     long rss = PeakRssKb();
     Msg(DBM_CLOSE_INDEX, nullptr);
 

@@ -234,8 +234,16 @@ TEST_F(Index, DescendingIndexesKeepTheirOrder) {
     ASSERT_TRUE(ts::IndexSeek(ix.index(), Key(2000, 4, 4), ComparisonType::Less, &e));
     EXPECT_EQ(e.key, keys.front().first);  // the first entry satisfies
     EXPECT_FALSE(ts::IndexSeek(ix.index(), Key(2000, 4, 4), ComparisonType::Greater, &e));
+    // Deletes keep the order too, down to the last key.
+    for (size_t i = 0; i < keys.size(); i += 2) ASSERT_EQ(ix.Delete(keys[i].second, keys[i].first), 0) << i;
+    auto rest = Walk(ix.index());
+    EXPECT_EQ(rest.size(), keys.size() / 2);
+    EXPECT_TRUE(std::is_sorted(rest.begin(), rest.end(), [](auto &a, auto &b) { return a.first > b.first; }));
     ix.Close();
     EXPECT_TRUE(IndexSound(dir_.file("D.NDX")));
+    ix.Reopen();
+    for (auto &k : rest) ASSERT_EQ(ix.Delete(k.second, k.first), 0);
+    EXPECT_TRUE(ix->empty());
 }
 
 TEST_F(Index, DeletingTheOnlyKeyEmptiesTheIndex) {
