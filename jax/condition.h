@@ -57,6 +57,9 @@ struct Condition {
     char valueText[kMaxConditionWord + 1] = {};
     std::vector<ValueGroup> groups;  // one for a set or range, one to eight from a group file
     std::string groupFile;           // the file named by @file(...)
+    // A plain equal or begins-with test that can run on the field's bytes as they stand,
+    // without cutting the field text first (see match.h). Set by PrepareFastMatch.
+    enum class Fast : uint8_t { None, Equal, Prefix } fast = Fast::None;
     // Filled from the table once the field is found.
     uint16_t fieldWidth = 0;
     uint16_t fieldOffset = 0;  // the deletion mark is offset 0, the first field 1

@@ -115,4 +115,58 @@ bool MatchCondition(std::string_view field, const Condition &condition) {
     return false;
 }
 
+void PrepareFastMatch(Condition *c) {
+    c->fast = Condition::Fast::None;
+    if (c->kind != ConditionKind::Plain) return;
+    if (c->op != Operator::Equal && c->op != Operator::NotEqual) return;
+    std::string_view v = c->value.text;
+    if (v.empty() || v.front() == ' ' || v.back() == ' ' || v.find('\0') != std::string_view::npos)
+        return;
+    if (v.size() > kMaxFieldText) return;
+    if (c->value.pattern == Pattern::None) c->fast = Condition::Fast::Equal;
+    if (c->value.pattern == Pattern::BeginsWith) c->fast = Condition::Fast::Prefix;
+}
+
+namespace {
+
+// The fast test: see PrepareFastMatch.
+bool FastHolds(const char *record, const Condition &c) {
+    const char *p = record + c.fieldOffset;
+    const char *end = p + c.fieldWidth;
+    while (p < end && *p == ' ') ++p;
+    std::string_view v = c.value.text;
+    bool in = static_cast<size_t>(end - p) >= v.size();
+    if (in) {
+        if (c.value.fold) {
+            for (size_t i = 0; in && i < v.size(); ++i) in = Fold(p[i], true) == Fold(v[i], true);
+        } else {
+            // Most records differ within the first bytes: a short value is compared in place,
+            // which spares them a call.
+            if (v.size() <= 16) {
+                size_t i = 0;
+                while (i < v.size() && p[i] == v[i]) ++i;
+                in = i == v.size();
+            } else {
+                in = p[0] == v[0] && std::memcmp(p, v.data(), v.size()) == 0;
+            }
+        }
+    }
+    if (in && c.fast == Condition::Fast::Equal) {
+        for (const char *q = p + v.size(); q < end; ++q) {
+            if (*q == ' ') continue;
+            // Something other than blanks follows: only a zero byte could still end the text
+            // here; let the full test decide.
+            return MatchCondition(FieldText(record, c.fieldOffset, c.fieldWidth), c);
+        }
+    }
+    return c.op == Operator::NotEqual ? !in : in;
+}
+
+}  // namespace
+
+bool RecordMatches(const char *record, const Condition &c) {
+    if (c.fast != Condition::Fast::None) return FastHolds(record, c);
+    return MatchCondition(FieldText(record, c.fieldOffset, c.fieldWidth), c);
+}
+
 }  // namespace jax

@@ -26,6 +26,17 @@ bool MatchValue(std::string_view field, const ConditionValue &value, Operator op
 
 // Whether the field text satisfies a plain, set or range condition.
 bool MatchCondition(std::string_view field, const Condition &condition);
+// Decides whether the condition can be tested on the record's bytes directly: a plain value
+// with no pattern or a begins-with pattern, under = or !=, whose value is not empty, neither
+// begins nor ends with a blank and holds no zero byte. For such a value "the field text equals
+// (begins with) the value" is the same as "after the leading blanks the field's bytes begin
+// with the value and (for equal) only blanks follow", so no copy or trim of the field is needed.
+void PrepareFastMatch(Condition *condition);
+
+// Whether the record satisfies the condition (the fast test when prepared, else the field text
+// against the condition).
+bool RecordMatches(const char *record, const Condition &condition);
+
 // Whether it satisfies one group of a group-file condition (set or range by the file's kind).
 bool MatchGroup(std::string_view field, const ValueGroup &group, bool range);
 

@@ -57,6 +57,7 @@ int16_t ParseAll(const SelectRequest &request, plat::HFILE table, const TableInf
         if (field.width() == 255) return ts::SetErrorCell(56);
         c.fieldWidth = field.width();
         c.fieldOffset = field.offset;
+        PrepareFastMatch(&c);
         parsed->fromFile = parsed->fromFile || c.FromFile();
         if (i + 1 < request.conditionCount) {
             parsed->joins[i] = JoinCode(request.joins[i]);
@@ -66,9 +67,7 @@ int16_t ParseAll(const SelectRequest &request, plat::HFILE table, const TableInf
     return 0;
 }
 
-bool Holds(const Condition &c, const char *record) {
-    return MatchCondition(FieldText(record, c.fieldOffset, c.fieldWidth), c);
-}
+inline bool Holds(const Condition &c, const char *record) { return RecordMatches(record, c); }
 
 // AND binds before OR.
 bool Matches(const ParsedConditions &p, const char *record) {

@@ -3,7 +3,7 @@
 //   scan   1 MiB reads, memcmp at the field
 //   sort   the keys extracted into memory and stably sorted
 //   copy   1 MiB reads and writes
-// Run from a release build: jax_bench [--records N] [--dir DIR]. The tables are generated in
+// Run from a release build: jax_bench [--records N] [--dir DIR] [--scans (no INDEX/SORT)]. The tables are generated in
 // DIR (default: a fresh directory under /tmp) and removed at the end. Every figure is the best
 // of three runs with the file in the page cache.
 #include <fcntl.h>
@@ -47,13 +47,13 @@ double Seconds(const std::function<void()> &work, const std::function<void()> &b
     return best;
 }
 
-// Peak resident memory since the last reset, in MiB (the kernel's high-water mark).
+// Resident memory now and its peak since the last reset, in MiB (the kernel's figures).
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double PeakMiB() {
+double StatusMiB(const char *key) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
     return 0;
 }
 
@@ -115,10 +115,14 @@ void Row(const char *what, double seconds, double reference, const char *goal, d
 int main(int argc, char **argv) {
     uint32_t records = 1000000;
     std::string dir;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool scansOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scans") == 0) scansOnly = true;
+        if (i + 1 >= argc) continue;
         if (std::strcmp(argv[i], "--records") == 0) records = std::strtoul(argv[i + 1], nullptr, 10);
         if (std::strcmp(argv[i], "--dir") == 0) dir = argv[i + 1];
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (dir.empty()) {
         std::string templ = (std::filesystem::temp_directory_path() / "jaxbenchXXXXXX").string();
         if (mkdtemp(templ.data()) == nullptr) return 1;
@@ -180,7 +184,7 @@ int main(int argc, char **argv) {
     double copy = Seconds([&] { CopyFile("CAT.DBF", "COPY.DBF"); });
     std::filesystem::remove("COPY.DBF");
 
-    std::printf("%-44s %8s    %6s   %-14s %s\n", "", "time", "ratio", "goal", "peak RSS");
+    std::printf("%-44s %8s    %6s   %-14s %s\n", "", "time", "ratio", "goal", "memory growth");
     Row("speed of light: scan, 1 MiB reads, memcmp", scan, scan, "", 0);
     Row("speed of light: extract + stable sort TITLE", sortTitles, sortTitles, "", 0);
     Row("speed of light: extract + stable sort CATEGORY", sortCategories, sortCategories, "", 0);
@@ -195,8 +199,9 @@ int main(int argc, char **argv) {
         double t = Seconds(
             [&] {
                 ResetPeak();
+                double resident = StatusMiB("VmRSS:");
                 Jax(line);
-                peak = std::max(peak, PeakMiB());
+                peak = std::max(peak, StatusMiB("VmHWM:") - resident);
             },
             before);
         Row(what, t, reference, goal, peak);
@@ -208,12 +213,18 @@ int main(int argc, char **argv) {
     measure("LOCATE of the last record (FILENAME=...)", "LOCATE CAT FILENAME=" + last, scan,
             "<= 1.5 x scan");
     auto drop = [](const char *name) { return [name] { std::filesystem::remove(name); }; };
+    measure("PACK (10 % marked) into a target", "PACK CAT CATP", copy, "<= 2 x copy", drop("CATP.DBF"));
+    if (scansOnly) {
+        VELDB3JAXRETID(channel);
+        std::filesystem::current_path("/");
+        std::filesystem::remove_all(dir);
+        return 0;
+    }
     measure("INDEX on TITLE (C50)", "INDEX CAT TITLE CATT", sortTitles, "<= 3 x sort", drop("CATT.NDX"));
     measure("INDEX on AMOUNT (N12.2)", "INDEX NUM AMOUNT NUMA", sortAmounts, "<= 3 x sort",
             drop("NUMA.NDX"));
     measure("SORT by CATEGORY", "SORT CAT CATEGORY CATS", sortCategories + copy,
             "<= 3 x (sort+copy)", drop("CATS.DBF"));
-    measure("PACK (10 % marked) into a target", "PACK CAT CATP", copy, "<= 2 x copy", drop("CATP.DBF"));
 
     // LOCATE through the index: pages read against the tree's height.
     ndx::Report report = ndx::Check((std::filesystem::path(dir) / "CATT.NDX").string());
