@@ -250,4 +250,17 @@ void ClearMessageBoxLog() {
     gBeeps = 0;
 }
 
+bool IsMessageBoxWindow(HWND window) {
+    ui::Window *w = ui::Find(window);
+    return w && w->dialog && w->dialog->templateName == "#messagebox";
+}
+
+std::string MessageBoxWindowText(HWND window) {
+    ui::Window *w = ui::Find(window);
+    if (!IsMessageBoxWindow(window)) return {};
+    for (HWND c : w->children)
+        if (ui::ClassOf(c) == "STATIC") return WindowText(c);
+    return {};
+}
+
 }  // namespace plat

@@ -55,5 +55,8 @@ VELPLAT_API void SetMessageBoxHandler(MessageBoxHandler handler);
 VELPLAT_API const std::vector<ShownMessageBox> &MessageBoxLog();
 VELPLAT_API int BeepCount();
 VELPLAT_API void ClearMessageBoxLog();
+// Whether a window is a message box on the screen now, and the text it shows.
+VELPLAT_API bool IsMessageBoxWindow(HWND window);
+VELPLAT_API std::string MessageBoxWindowText(HWND window);
 
 }  // namespace plat

@@ -77,7 +77,7 @@ void Paint(HWND window) {
     RECT r;
     GetClientRect(window, &r);
     uint32_t type = w->style & BS_TYPEMASK;
-    bool enabled = EffectivelyEnabled(*w);
+    bool enabled = !(w->style & WS_DISABLED);
     bool focused = GetFocus() == window;
     COLORREF textColour = enabled ? kTextColour : kGrayTextColour;
     DeviceContext *d = FindDc(dc);

@@ -146,7 +146,7 @@ bool IsDialogMessage(HWND dialog, MSG *message) {
         case VK_TAB: {
             if (code & DLGC_WANTTAB) break;
             HWND next = GetNextDlgTabItem(dialog, target == dialog ? 0 : target, shift);
-            if (next) FocusControl(dialog, shift ? next : CheckedInGroup(dialog, next));
+            if (next) FocusControl(dialog, CheckedInGroup(dialog, next));
             return true;
         }
         case VK_LEFT:

@@ -94,7 +94,7 @@ void Paint(HWND window, Window &w, EditState &s) {
     std::string shown = Shown(w).substr(static_cast<size_t>(std::min(s.scroll, Len(w))));
     int y = (r.bottom - font.height) / 2;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, EffectivelyEnabled(w) ? kTextColour : kGrayTextColour);
+    SetTextColor(dc, !(w.style & WS_DISABLED) ? kTextColour : kGrayTextColour);
     TextOut(dc, kMargin, y, shown.c_str(), -1);
     int a = std::max(std::min(s.anchor, s.caret) - s.scroll, 0);
     int b = std::max(std::max(s.anchor, s.caret) - s.scroll, 0);

@@ -38,8 +38,8 @@ void InjectKey(uint16_t virtualKey, uint8_t modifiers) {
     bool alt = modifiers & kAlt;
     uint8_t saved = keyState;
     keyState = modifiers;
-    PostMessage(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, 1);
-    PostMessage(target, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+    PostKeyboardInput(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, 1);
+    PostKeyboardInput(target, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
     keyState = saved;
 }
 
@@ -57,11 +57,11 @@ void InjectChar(char character) {
     keyState = mods;
     if (key) {
         // The key itself; the loop's TranslateMessage makes the character of it.
-        PostMessage(target, WM_KEYDOWN, key, 1);
-        PostMessage(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+        PostKeyboardInput(target, WM_KEYDOWN, key, 1);
+        PostKeyboardInput(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
     } else {
         // A character without a key of its own here comes as the character alone.
-        PostMessage(target, WM_CHAR, c, 1);
+        PostKeyboardInput(target, WM_CHAR, c, 1);
     }
     keyState = saved;
 }

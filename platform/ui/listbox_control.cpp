@@ -161,7 +161,7 @@ void Paint(HWND window, Window &w, ListState &s) {
     bool bar = HasBar(window, w, s);
     int right = bar ? r.right - kScrollBarWidth : r.right;
     bool focused = GetFocus() == window;
-    bool enabled = EffectivelyEnabled(w);
+    bool enabled = !(w.style & WS_DISABLED);
     for (int row = 0; s.top + row < Count(s) && row * h < r.bottom; ++row) {
         int i = s.top + row;
         const Item &item = s.items[static_cast<size_t>(i)];

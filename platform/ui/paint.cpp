@@ -48,9 +48,34 @@ void InvalidateOnScreen(Window &w, const RECT &screen, bool erase) {
     }
 }
 
+// The background of a window is erased before its children paint, so that a frame-only child
+// (a group box) stays on top of it.
+void EraseFirst(Window &w) {
+    if (!w.erase || cairo_region_is_empty(w.update)) return;
+    w.erase = false;
+    RECT client = ClientRectOnScreen(w);
+    cairo_region_t *region = cairo_region_copy(w.update);
+    cairo_region_translate(region, client.left, client.top);
+    cairo_region_t *visible = VisibleClientRegion(w);
+    cairo_region_intersect(region, visible);
+    cairo_region_destroy(visible);
+    for (HWND c : w.children) {
+        Window *child = Find(c);
+        if (child && (child->style & WS_VISIBLE) && !IsTransparentChild(c)) {
+            cairo_rectangle_int_t cr = ToCairo(child->rect);
+            cairo_region_subtract_rectangle(region, &cr);
+        }
+    }
+    HWND handle = w.handle;
+    HDC dc = MakeWindowDc(handle, region);
+    SendMessage(handle, WM_ERASEBKGND, dc, 0);
+    ReleaseDC(handle, dc);
+}
+
 void PaintTree(HWND window, int *guard) {
     Window *w = Find(window);
     if (!w || !EffectivelyVisible(*w)) return;
+    EraseFirst(*w);
     std::vector<HWND> children = w->children;
     for (HWND c : children) PaintTree(c, guard);
     if (!(w = Find(window))) return;
@@ -64,6 +89,7 @@ void PaintTree(HWND window, int *guard) {
 HWND FirstNeedingPaint(HWND window) {
     Window *w = Find(window);
     if (!w || !EffectivelyVisible(*w)) return 0;
+    EraseFirst(*w);
     for (HWND c : w->children)
         if (HWND found = FirstNeedingPaint(c)) return found;
     if (w->frameDirty) PaintFrame(*w);

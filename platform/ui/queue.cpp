@@ -12,7 +12,19 @@
 namespace plat::ui {
 namespace {
 
-std::deque<MSG> queue;
+// Keyboard input goes to the window that has the focus when it is taken from the queue, as the
+// user's keys do: a Tab that moves the focus sends the next key to the new place.
+struct Queued {
+    MSG message;
+    bool keyboardInput = false;
+};
+std::deque<Queued> queue;
+
+void Retarget(Queued &q) {
+    if (!q.keyboardInput) return;
+    HWND focus = GetFocus();
+    q.message.hwnd = focus && IsWindow(focus) ? focus : GetActiveWindow();
+}
 bool quitPosted = false;
 int quitCode = 0;
 uint32_t clock = 0;
@@ -32,8 +44,10 @@ bool PeekInternal(MSG *message, HWND window, uint16_t first, uint16_t last, uint
                   bool pollInput) {
     for (int round = 0; round < 2; ++round) {
         for (auto it = queue.begin(); it != queue.end(); ++it) {
-            if (!Matches(*it, window, first, last)) continue;
-            *message = *it;
+            Retarget(*it);
+            if (!it->message.hwnd) continue;  // keyboard input with no window to take it
+            if (!Matches(it->message, window, first, last)) continue;
+            *message = it->message;
             if (remove & PM_REMOVE) {
                 queue.erase(it);
                 if (message->message >= WM_KEYDOWN && message->message <= WM_SYSCHAR) keyState = message->keyState;
@@ -56,10 +70,14 @@ bool PeekInternal(MSG *message, HWND window, uint16_t first, uint16_t last, uint
     return false;
 }
 
-void PostFront(const MSG &message) { queue.push_front(message); }
+void PostFront(const MSG &message) { queue.push_front(Queued{message, false}); }
+
+void PostKeyboardInput(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    queue.push_back(Queued{MSG{window, message, wParam, lParam, ++clock, {}, keyState}, true});
+}
 
 void DropMessagesFor(HWND window) {
-    std::erase_if(queue, [window](const MSG &m) { return m.hwnd == window; });
+    std::erase_if(queue, [window](const Queued &q) { return !q.keyboardInput && q.message.hwnd == window; });
 }
 
 bool RunModalLoop(HWND dialog, const bool &ended) {
@@ -101,7 +119,7 @@ LRESULT SendMessage(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam)
 
 bool PostMessage(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam) {
     if (window && !Find(window)) return false;
-    queue.push_back(MSG{window, message, wParam, lParam, ++clock, {}, keyState});
+    queue.push_back(Queued{MSG{window, message, wParam, lParam, ++clock, {}, keyState}, false});
     return true;
 }
 

@@ -7,14 +7,15 @@ namespace plat::ui {
 namespace {
 
 int screenWidth = 1024, screenHeight = 768;
+bool awaited = false;
 cairo_surface_t *screen = nullptr;
 InputProvider provider;
 TranscriptSink transcriptSink;
 
 // Input only from the provider.
 struct HeadlessBackend : Backend {
-    bool Wait() override { return CallInputProvider(); }
-    bool Poll() override { return CallInputProvider(); }
+    bool Wait() override { return AskProvider(true); }
+    bool Poll() override { return AskProvider(false); }
 };
 
 std::unique_ptr<Backend> &BackendSlot() {
@@ -25,6 +26,14 @@ std::unique_ptr<Backend> &BackendSlot() {
 bool screenBackend = false;
 
 }  // namespace
+
+bool AskProvider(bool waiting) {
+    bool was = awaited;
+    awaited = waiting;
+    bool gave = CallInputProvider();
+    awaited = was;
+    return gave;
+}
 
 cairo_surface_t *ScreenSurface() {
     if (!screen) {
@@ -99,6 +108,7 @@ bool SetScreenSize(int width, int height) {
 }
 
 void SetInputProvider(InputProvider p) { provider = std::move(p); }
+bool InputIsAwaited() { return awaited; }
 
 void SetTranscriptSink(TranscriptSink sink) { transcriptSink = std::move(sink); }
 

@@ -31,6 +31,9 @@ VELPLAT_API bool SetScreenSize(int width, int height);
 // button. With the screen backend it is called between the user's own events.
 using InputProvider = std::function<bool()>;
 VELPLAT_API void SetInputProvider(InputProvider provider);
+// While the provider runs: true when the loop that asked waits for input (GetMessage, a modal
+// loop), false when it only looked whether input is there (PeekMessage).
+VELPLAT_API bool InputIsAwaited();
 // How deep in modal loops the program is now (0 at top level).
 VELPLAT_API int ModalDepth();
 

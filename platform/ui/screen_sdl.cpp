@@ -45,10 +45,13 @@ public:
         if (window_) SDL_DestroyWindow(window_);
         if (cursorArrow_) SDL_FreeCursor(cursorArrow_);
         if (cursorWait_) SDL_FreeCursor(cursorWait_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
     }
 
     bool Open(const char *title) {
+        // Nothing of the desktop session is needed: no D-Bus left behind, no input method.
+        SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "screen: %s\n", SDL_GetError());
             return false;
@@ -71,7 +74,7 @@ public:
 
     bool Wait() override {
         for (;;) {
-            if (CallInputProvider()) return true;
+            if (AskProvider(true)) return true;
             if (quit_) return false;
             Present();
             SDL_Event e;
@@ -90,7 +93,7 @@ public:
             any = true;
         }
         if (any) return true;
-        return CallInputProvider();
+        return AskProvider(false);
     }
 
     void Present() override {

@@ -71,7 +71,7 @@ void Paint(HWND window, Window &w, BarState &s) {
     Draw3dFrame(dc, first, false);
     Draw3dFrame(dc, last, false);
     // Arrow heads: small triangles of pixels.
-    COLORREF arrowColour = EffectivelyEnabled(w) ? RGB(0, 0, 0) : kShadowColour;
+    COLORREF arrowColour = !(w.style & WS_DISABLED) ? RGB(0, 0, 0) : kShadowColour;
     for (int k = 0; k < 4; ++k) {
         RECT a, b;
         int c = p.arrow / 2;
@@ -85,7 +85,7 @@ void Paint(HWND window, Window &w, BarState &s) {
         FillSolid(dc, a, arrowColour);
         FillSolid(dc, b, arrowColour);
     }
-    if (s.maximum > s.minimum && EffectivelyEnabled(w)) {
+    if (s.maximum > s.minimum && !(w.style & WS_DISABLED)) {
         RECT thumb = part(p.thumbStart, p.thumb);
         FillSolid(dc, thumb, kFaceColour);
         Draw3dFrame(dc, thumb, false);

@@ -31,7 +31,7 @@ LRESULT StaticProc(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam) 
                                                                                   : (DT_LEFT | DT_WORDBREAK);
             if (w->style & SS_NOPREFIX) format |= DT_NOPREFIX;
             format |= DT_EXPANDTABS;
-            COLORREF colour = EffectivelyEnabled(*w) ? kTextColour : kGrayTextColour;
+            COLORREF colour = !(w->style & WS_DISABLED) ? kTextColour : kGrayTextColour;
             DrawControlText(dc, window, w->text, r, format, colour);
         }
         }

@@ -118,6 +118,8 @@ bool TakeScreenChanged();
 bool PeekInternal(MSG *message, HWND window, uint16_t first, uint16_t last, uint16_t remove,
                   bool pollInput);
 void PostFront(const MSG &message);
+// Keyboard input: delivered to whatever has the focus when it is taken.
+void PostKeyboardInput(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam);
 void DropMessagesFor(HWND window);
 // Waits for input from the backend or the provider; false when none can come.
 bool WaitForInput();
@@ -146,6 +148,7 @@ struct Backend {
 Backend &CurrentBackend();
 std::unique_ptr<Backend> MakeScreenBackend(const char *title);
 bool CallInputProvider();
+bool AskProvider(bool waiting);  // marks the call as a wait or a poll
 void ApplyCursor(HCURSOR cursor);
 
 // ---- classes (classes.cpp) --------------------------------------------------------------------

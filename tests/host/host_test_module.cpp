@@ -1,0 +1,106 @@
+// HOSTTEST.SYS: a small library for the host's tests, called as the system's libraries are.
+#include <cstring>
+
+#include "platform/platform.h"
+
+using namespace plat;
+
+namespace {
+
+const DialogItem kItems[] = {
+    {100, "STATIC", "Module dialog", 10, 10, 100, 10, SS_LEFT},
+    {101, "EDIT", "", 10, 25, 100, 12, WS_TABSTOP | WS_BORDER},
+    {IDOK, "BUTTON", "&OK", 10, 45, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDCANCEL, "BUTTON", "&Cancel", 60, 45, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
+};
+const DialogTemplate kDialog{"HOSTTESTBOX", "Module Box", WS_POPUP | WS_CAPTION | DS_MODALFRAME, "HOSTTESTMENU",
+                             20, 20, 130, 70, kItems, 4};
+const MenuItem kFile[] = {{"&Ask...", 300, 0, nullptr, 0}, {"&Locked", 301, MF_GRAYED, nullptr, 0}};
+const MenuItem kBar[] = {{"&File", 0, MF_POPUP, kFile, 2}};
+const MenuTemplate kMenu{"HOSTTESTMENU", kBar, 1};
+
+HINSTANCE gInstance = 0;
+char gTyped[64];
+
+int16_t BoxProc(HWND dialog, uint16_t message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        char title[64];
+        LoadString(gInstance, 7, title, sizeof title);
+        SetWindowText(dialog, title);
+        return 1;
+    }
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL) {
+            GetDlgItemText(dialog, 101, gTyped, sizeof gTyped);
+            EndDialog(dialog, static_cast<int16_t>(wParam));
+        } else if (wParam == 300) {
+            MessageBox(dialog, "Asked from the menu", "Module Box", kMbOk | kMbIconExclamation);
+        }
+        return 1;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+VEL_EXPORT const DialogTemplate *const VEL_DIALOGS[] = {&kDialog, nullptr};
+VEL_EXPORT const MenuTemplate *const VEL_MENUS[] = {&kMenu, nullptr};
+VEL_EXPORT const StringResource VEL_STRINGS[] = {{7, "Module Box From Strings"}, {0, nullptr}};
+}
+
+VEL_EXPORT int LIBMAIN(HINSTANCE instance) {
+    gInstance = instance;
+    return 0;
+}
+
+VEL_EXPORT int32_t ADDWORDS(uint16_t a, int32_t b) { return a + b; }
+
+VEL_EXPORT uint16_t COPYTEXT(const char *text, char *buffer, uint16_t size) {
+    uint16_t n = static_cast<uint16_t>(std::strlen(text));
+    if (n >= size) n = static_cast<uint16_t>(size - 1);
+    std::memcpy(buffer, text, n);
+    buffer[n] = 0;
+    return n;
+}
+
+VEL_EXPORT uint16_t MAKEATOM(const char *text) { return GlobalAddAtom(text); }
+
+VEL_EXPORT int32_t POINTERVALUE(void *pointer) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(pointer)); }
+
+VEL_EXPORT int16_t ASKUSER(HWND owner) {
+    return MessageBox(owner, "Proceed?\nThe answer is returned.", "Host test", kMbYesNo | kMbIconQuestion);
+}
+
+// Runs the module's own dialog; gives its end code, and what was typed through TYPED.
+VEL_EXPORT int16_t RUNDIALOG(HWND owner) { return DialogBox(gInstance, "HostTestBox", owner, BoxProc); }
+VEL_EXPORT void TYPED(char *buffer) { std::strcpy(buffer, gTyped); }
+
+// A modeless box and a loop that only peeks, as a print run's abort procedure does: the script
+// answers the box between the "pages". Gives the pages done before Cancel.
+VEL_EXPORT int16_t PEEKLOOP(HWND owner) {
+    static const DialogItem items[] = {{IDCANCEL, "BUTTON", "&Cancel", 10, 10, 40, 14, BS_PUSHBUTTON | WS_TABSTOP}};
+    static const DialogTemplate box{"PEEKBOX", "Printing", WS_POPUP | WS_CAPTION | WS_VISIBLE, nullptr, 10, 10, 60, 30,
+                                    items, 1};
+    static bool cancelled;
+    cancelled = false;
+    HWND dialog = CreateDialogIndirectParam(gInstance, &box, owner,
+                                            [](HWND, uint16_t m, WPARAM, LPARAM) -> int16_t {
+                                                if (m == WM_COMMAND) cancelled = true;
+                                                return m == WM_COMMAND || m == WM_INITDIALOG;
+                                            },
+                                            0);
+    int16_t pages = 0;
+    for (; pages < 50 && !cancelled; ++pages) {
+        MSG m;
+        while (!cancelled && PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (!IsDialogMessage(dialog, &m)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+        }
+    }
+    DestroyWindow(dialog);
+    return pages;
+}

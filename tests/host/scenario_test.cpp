@@ -1,0 +1,93 @@
+// Scenario scripts: the demo played through every control, calls with every kind of argument,
+// a module's own dialog, menu and strings, message boxes and the peeking loop of a print run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "host_test_support.h"
+
+using hosttest::RunHost;
+using hosttest::ScriptPath;
+using hosttest::TempDir;
+
+namespace {
+
+TEST(Scenario, TheDemoIsPlayedThroughEveryKindOfControl) {
+    TempDir dir;
+    auto run = RunHost(dir, "--script '" + ScriptPath("demo_controls.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.HasInOrder({"window \"Platform Demo\" shown",
+                                "message box \"Fruit\" \"Fig\" [OK]",
+                                "message box answered OK",
+                                "beep",
+                                "message box \"Demo Message\" \"This is the platform's message box.\\nIt has two lines.\" [OK Cancel] information",
+                                "message box answered Cancel",
+                                "demo -> 1"}))
+        << run.out;
+    std::ifstream shot(dir.path() + "/demo.png", std::ios::binary);
+    char magic[4] = {};
+    shot.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST(Scenario, TheKeyboardWalksTheDemo) {
+    TempDir dir;
+    auto run = RunHost(dir, "--script '" + ScriptPath("demo_keys.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.Has("demo -> 2")) << run.out;
+}
+
+TEST(Scenario, TheDumpListsEveryControlInAStableForm) {
+    TempDir dir;
+    std::string script = dir.Write("dump.vel", "demo\nselect 111 \"banana\"\ndump\nkey Esc\n");
+    auto run = RunHost(dir, "--script " + script);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.HasInOrder({"window \"Platform Demo\" class #32770",
+                                "  101 EDIT \"\" enabled visible",
+                                "  103 BUTTON option \"&Small\" enabled visible checked 1",
+                                "  111 LISTBOX \"\" enabled visible focus items 7 top 0",
+                                "    1 \"banana\" selected",
+                                "  113 SCROLLBAR \"\" enabled visible range 0..10 position 0",
+                                "  1 BUTTON default \"OK\" enabled visible"}))
+        << run.out;
+}
+
+TEST(Scenario, CallsPassEveryArgumentKindAndPrintTheirResults) {
+    TempDir dir;
+    auto run = RunHost(dir, "--script '" + ScriptPath("calls.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.HasInOrder({"call ADDWORDS -> 65537", "call COPYTEXT -> 5", "call MakeAtom -> 49152 \"FORM1\"",
+                                "call POINTERVALUE -> 1234"}))
+        << run.out;
+}
+
+TEST(Scenario, AModulesOwnDialogMenuAndStringsAndItsMessageBoxes) {
+    TempDir dir;
+    auto run = RunHost(dir, "--script '" + ScriptPath("module_dialog.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.HasInOrder({"window \"Module Box From Strings\" shown",
+                                "message box \"Module Box\" \"Asked from the menu\" [OK] warning",
+                                "call RUNDIALOG -> 1", "call ASKUSER -> 7"}))
+        << run.out;
+}
+
+TEST(Scenario, ALoopThatOnlyPeeksIsAnsweredBetweenItsPages) {
+    TempDir dir;
+    auto run = RunHost(dir, "--script '" + ScriptPath("peek_loop.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.HasInOrder({"window \"Printing\" shown", "call PEEKLOOP -> 1", "call PEEKLOOP -> 50"})) << run.out;
+}
+
+TEST(Scenario, SetUpVerbsMakeFilesDirectoriesAndWinIniKeys) {
+    TempDir dir;
+    auto run = RunHost(dir, "--script '" + ScriptPath("setup.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::ifstream ini(dir.path() + "/WIN.INI");
+    std::string content((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_NE(content.find("Path1=C:\\KELP"), std::string::npos) << content;
+    std::ifstream made(dir.path() + "/work/NOTE.TXT", std::ios::binary);
+    std::string note((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(note, "line one\r\nline two\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// A failed expectation or a wrong script ends the run with status 1 and says what differed.
+#include <gtest/gtest.h>
+
+#include "host_test_support.h"
+
+using hosttest::RunHost;
+using hosttest::TempDir;
+
+namespace {
+
+struct ErrorCase {
+    const char *name;
+    const char *script;
+    const char *message;  // the failure line, without the file name
+};
+
+void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
+
+class ScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ScriptErrors, EndTheRunWithStatusOneAndAClearMessage) {
+    const ErrorCase &c = GetParam();
+    TempDir dir;
+    std::string path = dir.Write("s.vel", c.script);
+    auto run = RunHost(dir, "--script s.vel");
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    std::string want = std::string(c.message);
+    EXPECT_NE(run.err.find(want), std::string::npos) << "stderr: " << run.err;
+    EXPECT_NE(run.out.find(want), std::string::npos) << "stdout: " << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptErrors,
+    ::testing::Values(
+        ErrorCase{"Caption", "demo\nexpect caption \"Other\"\n",
+                  "line 2: the caption of the active window is \"Platform Demo\", expected \"Other\""},
+        ErrorCase{"Text", "demo\nexpect text 108 \"x\"\n", "line 2: the text of control 108 is \"Type a name\", expected \"x\""},
+        ErrorCase{"Checked", "demo\nexpect checked 103 0\n", "control 103 has check state 1, expected 0"},
+        ErrorCase{"Enabled", "demo\nexpect enabled 1 no\n", "control 1 is enabled"},
+        ErrorCase{"Items", "demo\nexpect items 112 \"Red\"\n",
+                  "the items of list 112 is \"Red\" \"Green\" \"Blue\" \"Yellow\", expected \"Red\""},
+        ErrorCase{"Selection", "demo\nexpect selection 111 \"apple\"\n", "the selection of list 111 is none, expected \"apple\""},
+        ErrorCase{"Box", "demo\nexpect box \"a\" \"b\"\n", "no message box is shown; the active window is \"Platform Demo\""},
+        ErrorCase{"Beep", "demo\nexpect beep\n", "line 2: no beep sounded"},
+        ErrorCase{"Result", "call HOSTTEST.SYS ADDWORDS w:1 l:1\nexpect result 3\n", "the result is 2, expected 3"},
+        ErrorCase{"NoControl", "demo\npress 999\n", "the active window \"Platform Demo\" has no control 999"},
+        ErrorCase{"GreyedMenu", "demo\nmenu 203\n", "menu item 203 is missing, disabled or greyed"},
+        ErrorCase{"NotABox", "demo\nanswer OK\n", "the active window \"Platform Demo\" is not a message box"},
+        ErrorCase{"UnknownVerb", "jump 3\n", "line 1: unknown verb: jump"},
+        ErrorCase{"OpenQuote", "echo \"unclosed\n", "a quote is not closed"},
+        ErrorCase{"NoLibrary", "call NOSUCH.SYS X\n", "cannot load NOSUCH.SYS (error 2)"},
+        ErrorCase{"NoExport", "call HOSTTEST.SYS NOSUCH\n", "HOSTTEST.SYS has no export NOSUCH"},
+        ErrorCase{"EndedWhileWaiting", "demo\nexpect caption \"Platform Demo\"\n",
+                  "the script ended while \"Platform Demo\" waits for input"}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+TEST(ScriptFile, AMissingScriptIsAUsageError) {
+    TempDir dir;
+    auto run = RunHost(dir, "--script none.vel");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot read none.vel"), std::string::npos);
+}
+
+}  // namespace
