@@ -25,6 +25,8 @@ HDC MakeWindowDc(HWND window, cairo_region_t *clip) {
     dc->originY = client.top;
     dc->clip = clip ? clip : VisibleClientRegion(*w);
     if (w->font) dc->state.font = w->font;
+    // Text drawn opaque in a dialog gets the dialog's own background, so that blanks wipe a line.
+    if (w->dialog) dc->state.background = kFaceColour;
     return AddDc(std::move(dc));
 }
 

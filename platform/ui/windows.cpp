@@ -309,8 +309,9 @@ HWND DeepestAt(HWND window, POINT screen) {
         for (HWND c : w->children) {
             Window *child = Find(c);
             if (child && (child->style & WS_VISIBLE) && PtInRect(&child->rect, screen)) {
-                // A group box is only a frame: what lies inside it gets the mouse.
-                if (ClassOf(c) == "BUTTON" && ButtonType(c) == BS_GROUPBOX) continue;
+                // Static controls and group boxes let the mouse through to what lies under them
+                // (in a dialog: the dialog itself), as they did on the original system.
+                if (ClassOf(c) == "STATIC" || (ClassOf(c) == "BUTTON" && ButtonType(c) == BS_GROUPBOX)) continue;
                 return DeepestAt(c, screen);
             }
         }

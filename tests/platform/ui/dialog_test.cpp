@@ -157,3 +157,39 @@ TEST_F(DialogTest, DialogItemHelpersReadAndWriteControls) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::pair<uint16_t, LPARAM>> gMouse;
+int16_t MouseProc(HWND, uint16_t message, WPARAM, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return 1;
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) gMouse.emplace_back(message, lParam);
+    return 0;
+}
+
+TEST_F(DialogTest, ClicksOnStaticsAndGroupBoxesReachTheDialogItself) {
+    gMouse.clear();
+    uitest::MakeTemplate("SLOTS", "Slots",
+                         {{100, "STATIC", "", 10, 10, 90, 16, SS_WHITERECT},
+                          {305, "BUTTON", "Form Type:", 5, 2, 110, 60, BS_GROUPBOX},
+                          {IDOK, "BUTTON", "OK", 10, 80, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP}});
+    POINT expected{};
+    Play({[&] {
+              HWND d = GetActiveWindow();
+              HWND slot = GetDlgItem(d, 100);
+              POINT at = uitest::CentreOf(slot);
+              expected = at;
+              ScreenToClient(d, &expected);
+              InjectClick(at, false);
+              InjectClick(at, true);
+          },
+          [] { EndDialog(GetActiveWindow(), 1); }});
+    DialogBox(0, "SLOTS", 0, MouseProc);
+    ASSERT_EQ(gMouse.size(), 3u);  // down, then down and double click
+    EXPECT_EQ(gMouse[0].first, WM_LBUTTONDOWN);
+    EXPECT_EQ(gMouse[2].first, WM_LBUTTONDBLCLK);
+    EXPECT_EQ(LOWORD(gMouse[0].second), static_cast<uint16_t>(expected.x));
+    EXPECT_EQ(HIWORD(gMouse[0].second), static_cast<uint16_t>(expected.y));
+}
+
+}  // namespace

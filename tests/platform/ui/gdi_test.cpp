@@ -172,6 +172,17 @@ TEST_F(GdiTest, PaintingIsClippedToTheUpdateRegion) {
     EXPECT_FALSE(GetUpdateRect(p, &bounds, false));
 }
 
+TEST_F(UiTest, TheScreenSizeIsSetBeforeTheFirstWindow) {
+    EXPECT_TRUE(SetScreenSize(800, 600));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    HWND w = CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, 0, 0);
+    EXPECT_FALSE(SetScreenSize(1024, 768));
+    DestroyWindow(w);
+    EXPECT_FALSE(SetScreenSize(100, 100));  // too small
+    EXPECT_TRUE(SetScreenSize(1024, 768));
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+}
+
 TEST_F(GdiTest, ShotsOfTheScreenAndOfOneWindowArePngFiles) {
     auto dir = std::filesystem::temp_directory_path() / ("gdi_shot_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -81,19 +81,21 @@ TEST_F(MenuTest, CommandsReachTheWindowOnlyWhileEnabled) {
     EXPECT_EQ(log.entries[1].id, 11);
 }
 
-TEST_F(MenuTest, TheMouseOpensAPopupUnderTheBarAndChoosesAnItem) {
-    Run({[](HWND d) {
+TEST_F(MenuTest, TheMouseOpensAPopupUnderTheBarWhereKeysAndMnemonicsChoose) {
+    auto openFile = [](HWND d) {
         RECT w;
         GetWindowRect(d, &w);
         POINT origin{0, 0};
         ClientToScreen(d, &origin);
-        // "File" on the bar, just above the client area.
-        POINT file{static_cast<int16_t>(w.left + 20), static_cast<int16_t>(origin.y - GetSystemMetrics(SM_CYMENU) / 2)};
-        InjectMouseDown(file);
-        PumpPendingMessages();
-    }});
-    // The popup ran its own loop; with no more steps it closed without a choice.
-    EXPECT_TRUE(log.entries.empty());
+        // "File" on the bar, just above the client area; the popup runs until it is closed.
+        InjectMouseDown({static_cast<int16_t>(w.left + 20), static_cast<int16_t>(origin.y - GetSystemMetrics(SM_CYMENU) / 2)});
+    };
+    Run({openFile, [](HWND) { InjectKey(VK_DOWN, 0); }, [](HWND) { InjectKey(VK_RETURN, 0); },
+         openFile, [](HWND) { InjectChar('x'); },
+         openFile, [](HWND) { InjectKey(VK_ESCAPE, 0); }});
+    ASSERT_EQ(log.entries.size(), 2u);
+    EXPECT_EQ(log.entries[0].id, 10);  // Open, the first item
+    EXPECT_EQ(log.entries[1].id, 12);  // E&xit by its mnemonic
 }
 
 }  // namespace

@@ -93,11 +93,13 @@ TEST_F(WindowsTest, ClientRectanglesAndCoordinatesFollowTheFrame) {
     ScreenToClient(top, &p);
     EXPECT_EQ(p.x, 5);
     EXPECT_EQ(p.y, 6);
-    HWND child = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE, 10, 20, 30, 40, top, 1, 0, 0);
+    HWND child = CreateWindow("BUTTON", "", WS_CHILD | WS_VISIBLE, 10, 20, 30, 40, top, 1, 0, 0);
+    HWND label = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE, 50, 20, 30, 40, top, 2, 0, 0);
     RECT c;
     GetWindowRect(child, &c);
     EXPECT_EQ(c.left, 100 + 1 + 10);
     EXPECT_EQ(WindowFromPoint(uitest::CentreOf(child)), child);
+    EXPECT_EQ(WindowFromPoint(uitest::CentreOf(label)), top);  // a static lets the mouse through
     POINT inside{15, 25};
     EXPECT_EQ(ChildWindowFromPoint(top, inside), child);
     // Moving the parent carries the child.
