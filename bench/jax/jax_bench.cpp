@@ -209,8 +209,10 @@ int main(int argc, char **argv) {
     measure("COUNT CATEGORY=Legal", "COUNT CAT CATEGORY=Legal", scan, "<= 1.5 x scan");
     measure("COUNT CATEGORY=Legal AND TITLE=Simple...", "COUNT CAT CATEGORY=Legal AND TITLE=Simple...",
             scan, "<= 1.5 x scan");
-    std::string last = "F" + std::to_string(1000000 + records) + ".VOR";
-    measure("LOCATE of the last record (FILENAME=...)", "LOCATE CAT FILENAME=" + last, scan,
+    std::string last = "LOCATE CAT FILENAME=F";
+    last += std::to_string(1000000 + records);
+    last += ".VOR";
+    measure("LOCATE of the last record (FILENAME=...)", last, scan,
             "<= 1.5 x scan");
     auto drop = [](const char *name) { return [name] { std::filesystem::remove(name); }; };
     measure("PACK (10 % marked) into a target", "PACK CAT CATP", copy, "<= 2 x copy", drop("CATP.DBF"));
@@ -228,17 +230,19 @@ int main(int argc, char **argv) {
 
     // LOCATE through the index: pages read against the tree's height.
     ndx::Report report = ndx::Check((std::filesystem::path(dir) / "CATT.NDX").string());
-    plat::fault::Reset();
     JaxResultBlock block{};
-    int reads = 0;
+    const std::string seekLine = "LOCATE CAT 'TITLE=Simple Lease Agreement' CATT.NDX";
+    Jax(seekLine, &block);  // brings the pages into the page cache
+    plat::fault::Reset();
+    Jax(seekLine, &block);
+    int reads = plat::fault::Calls(plat::fault::Op::Read);
+    constexpr int kSeeks = 1000;
     double seek = Seconds([&] {
-        plat::fault::Reset();
-        Jax("LOCATE CAT 'TITLE=Simple Lease Agreement' CATT.NDX", &block);
-        reads = plat::fault::Calls(plat::fault::Op::Read);
-    });
-    std::printf("\nLOCATE through the index: %.1f us, %d reads of which 1 is the header page; "
-                "tree height %d (goal: pages read = height)\n",
-                seek * 1e6, reads, report.depth);
+        for (int i = 0; i < kSeeks; ++i) Jax(seekLine, &block);
+    }) / kSeeks;
+    std::printf("\nLOCATE through the index: %.1f us a command, %d reads: the header, the key "
+                "expression page and %d index pages; tree height %d (goal: pages read = height)\n",
+                seek * 1e6, reads, reads - 2, report.depth);
     (void)sink;
     VELDB3JAXRETID(channel);
     std::filesystem::current_path("/");

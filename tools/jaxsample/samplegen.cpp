@@ -68,9 +68,10 @@ struct Random {
 
 void Put(std::string &record, size_t at, const FieldDef &f, const std::string &value) {
     std::string v = value.substr(0, f.width);
-    if (f.type == 'N') v = std::string(f.width - v.size(), ' ') + v;
-    else v += std::string(f.width - v.size(), ' ');
-    record.replace(at, f.width, v);
+    size_t pad = f.width - v.size();
+    // Numbers right-aligned, everything else left-aligned, blanks around.
+    record.replace(at, f.width, f.width, ' ');
+    record.replace(at + (f.type == 'N' ? pad : 0), v.size(), v);
 }
 
 std::string Date(Random &rng) {
@@ -90,18 +91,43 @@ std::string Money(Random &rng, uint32_t range) {
 std::string CatalogueValue(const FieldDef &f, Random &rng, uint32_t n) {
     std::string name = f.name;
     if (name == "TITLE") {
-        std::string t = std::string(rng.Pick(kAdjectives)) + " " + rng.Pick(kNouns) + " " +
-                        rng.Pick(kForms);
-        if (rng.Below(3) == 0) t += " " + std::to_string(1 + rng.Below(40));
+        std::string t = rng.Pick(kAdjectives);
+        t += ' ';
+        t += rng.Pick(kNouns);
+        t += ' ';
+        t += rng.Pick(kForms);
+        if (rng.Below(3) == 0) {
+            t += ' ';
+            t += std::to_string(1 + rng.Below(40));
+        }
         return t;
     }
     if (name == "CATEGORY") return rng.Pick(kCategories);
-    if (name == "FILENAME") return "F" + std::to_string(1000000 + n) + ".VOR";
+    if (name == "FILENAME") {
+        std::string file = "F";
+        file += std::to_string(1000000 + n);
+        file += ".VOR";
+        return file;
+    }
     if (name == "AUTHOR") return rng.Pick(kAuthors);
-    if (name == "KEYWORDS")
-        return std::string(rng.Pick(kNouns)) + ", " + rng.Pick(kForms) + ", " + rng.Pick(kCategories);
-    if (name == "NOTES") return "Revision " + std::to_string(1 + rng.Below(9)) + " of the " +
-                                rng.Pick(kAdjectives) + " " + rng.Pick(kNouns) + " set";
+    if (name == "KEYWORDS") {
+        std::string words = rng.Pick(kNouns);
+        words += ", ";
+        words += rng.Pick(kForms);
+        words += ", ";
+        words += rng.Pick(kCategories);
+        return words;
+    }
+    if (name == "NOTES") {
+        std::string notes = "Revision ";
+        notes += std::to_string(1 + rng.Below(9));
+        notes += " of the ";
+        notes += rng.Pick(kAdjectives);
+        notes += ' ';
+        notes += rng.Pick(kNouns);
+        notes += " set";
+        return notes;
+    }
     if (name == "PAGES") return std::to_string(1 + rng.Below(24));
     if (name == "PRICE") return Money(rng, 100000);
     if (name == "FORMNO") return std::to_string(rng.Below(999999));
@@ -114,7 +140,11 @@ std::string CatalogueValue(const FieldDef &f, Random &rng, uint32_t n) {
 std::string NumericValue(const FieldDef &f, Random &rng, uint32_t n) {
     std::string name = f.name;
     if (name == "ID") return std::to_string(n);
-    if (name == "AMOUNT") return (rng.Below(8) == 0 ? "-" : "") + Money(rng, 100000000);
+    if (name == "AMOUNT") {
+        std::string amount = rng.Below(8) == 0 ? "-" : "";
+        amount += Money(rng, 100000000);
+        return amount;
+    }
     if (name == "QTY") return std::to_string(rng.Below(100000));
     if (name == "DAY") return Date(rng);
     return std::to_string(rng.Below(10000));
