@@ -49,6 +49,8 @@ void Report(const char *what, long ops, double seconds, Calls c) {
                 double(c.reads + c.writes + c.seeks) / double(ops));
 }
 
+long g_startRss = 0;
+
 int32_t Msg(int16_t message, ParmBlock *pb, const char *name = nullptr) {
     return ts::RecordInterface(1, message, pb, const_cast<char *>(name));
 }
@@ -144,8 +146,25 @@ void Run(Kind kind, const char *title, long n, long seeks, const std::string &di
     }
     Calls walk = Calls::Now() - before;
     Report("walk", walked, std::chrono::duration<double>(Clock::now() - start).count(), walk);
+    long rss = PeakRssKb();
+    Msg(DBM_CLOSE_INDEX, nullptr);
+
+    ndx::Options options{kind == Kind::Numeric ? 2 : -1, false};
+    ndx::Report tree = ndx::Check(name, options);
+    uint64_t leaves = 0;
+    for (const auto &p : tree.pages) leaves += p.leaf;
+    std::printf("  tree: %llu keys, depth %d, %u pages, %llu leaves, %s; walk read %ld pages\n",
+                (unsigned long long)tree.keys, tree.depth, tree.nextFree - 1, (unsigned long long)leaves,
+                tree.ok() ? "sound" : tree.problems.front().c_str(), walk.reads);
+    double light = SpeedOfLight(name, tree.depth, seeks);
+    std::printf("  speed of light: %d random preads a seek: %.3f us/seek; seek / light = %.2f\n",
+                tree.depth, light * 1e6 / double(seeks), seekSeconds / light);
+    std::printf("  peak resident size before the tree check: %ld KiB, %ld KiB above the start\n", rss,
+                rss - g_startRss);
+
     // Deletes of distinct existing keys (i * 7919 mod N runs through distinct keys while
     // 7919 does not divide N): borrowing, merging and freeing pages.
+    if (Msg(DBM_OPEN_INDEX, &pb, name.c_str()) != 0) std::exit(1);
     long deletes = seeks;
     before = Calls::Now();
     start = Clock::now();
@@ -160,20 +179,10 @@ void Run(Kind kind, const char *title, long n, long seeks, const std::string &di
         }
     }
     Report("delete", deletes, std::chrono::duration<double>(Clock::now() - start).count(), Calls::Now() - before);
-
-    long rss = PeakRssKb();
     Msg(DBM_CLOSE_INDEX, nullptr);
-
-    ndx::Report tree = ndx::Check(name, ndx::Options{kind == Kind::Numeric ? 2 : -1, false});
-    uint64_t leaves = 0;
-    for (const auto &p : tree.pages) leaves += p.leaf;
-    std::printf("  tree: %llu keys, depth %d, %u pages, %llu leaves, %s; walk read %ld pages\n",
-                (unsigned long long)tree.keys, tree.depth, tree.nextFree - 1, (unsigned long long)leaves,
-                tree.ok() ? "sound" : tree.problems.front().c_str(), walk.reads);
-    double light = SpeedOfLight(name, tree.depth, seeks);
-    std::printf("  speed of light: %d random preads a seek: %.3f us/seek; seek / light = %.2f\n",
-                tree.depth, light * 1e6 / double(seeks), seekSeconds / light);
-    std::printf("  peak resident size before the tree check: %ld KiB\n", rss);
+    tree = ndx::Check(name, options);
+    std::printf("  after the deletes: %llu keys, depth %d, %u pages, %s\n", (unsigned long long)tree.keys,
+                tree.depth, tree.nextFree - 1, tree.ok() ? "sound" : tree.problems.front().c_str());
     std::remove(name.c_str());
 }
 
@@ -187,6 +196,7 @@ int main(int argc, char **argv) {
     plat::fault::Reset();
     plat::fault::SetFreeSpace(uint64_t(1) << 40);  // the growth counter, not this machine's disk
     if (ts::RecordInterface(1, DBM_INIT, nullptr, reinterpret_cast<void *>(uintptr_t(6))) != 1) return 1;
+    g_startRss = PeakRssKb();
     std::printf("index benchmark: %ld keys, %ld seeks, in %s; peak resident size at start %ld KiB\n", n,
                 seeks, dir.c_str(), PeakRssKb());
     if (only == "all" || only == "random") Run(Kind::CharRandom, "C50 keys, random order", n, seeks, dir);
