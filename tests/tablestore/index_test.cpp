@@ -159,6 +159,14 @@ TEST_F(Index, WalkAfterRandomInsertsIsSortedAndSound) {
     ASSERT_EQ(keys.size(), model.size());
     EXPECT_TRUE(std::equal(model.begin(), model.end(), keys.begin(),
                            [](const std::string &a, const auto &b) { return a == b.first; }));
+    // Backwards from the last entry gives the same entries in reverse.
+    ts::IndexEntryText e;
+    ASSERT_TRUE(ts::IndexLast(ix.index(), &e));
+    for (size_t i = keys.size() - 1; i > 0; --i) {
+        ASSERT_EQ(e.recno, keys[i].second) << i;
+        ASSERT_TRUE(ts::IndexPrev(ix.index(), &e));
+    }
+    EXPECT_EQ(e.recno, keys[0].second);
     uint32_t count = 0;
     ASSERT_TRUE(ts::IndexCountKeys(ix.index(), &count));
     EXPECT_EQ(count, 3000u);
