@@ -6,7 +6,8 @@
 // Beside it the speed of light: one random 512-byte pread per tree level, as many seeks.
 //
 //   index_bench [N=1000000] [S=100000] [DIR=/tmp] [random|ascending|numeric|all]
-// Run one kind per process to read each kind's peak resident size on its own.
+// Run one kind per process to read each kind's peak resident size on its own. The time spent
+// making the keys is measured alone and taken off.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -74,6 +75,20 @@ void MakeKey(Kind kind, uint64_t i, char *key) {
     }
 }
 
+// The time the benchmark itself spends making `count` keys (number i of key s from `pick`),
+// taken off the figures of the operations that use them.
+template <typename Pick>
+double KeyMaking(Kind kind, long count, Pick pick) {
+    volatile char sink = 0;
+    auto start = Clock::now();
+    for (long s = 0; s < count; ++s) {
+        char key[64];
+        MakeKey(kind, pick(s), key);
+        sink = char(sink + key[3]);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // Random 512-byte preads, `levels` a seek, at random pages of the file: the floor for a seek
 // that reads one page per level.
 double SpeedOfLight(const std::string &path, int levels, long seeks) {
@@ -118,7 +133,9 @@ void Run(Kind kind, const char *title, long n, long seeks, const std::string &di
             std::exit(1);
         }
     }
-    Report("insert", n, std::chrono::duration<double>(Clock::now() - start).count(), Calls::Now() - before);
+    double insertSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    insertSeconds -= KeyMaking(kind, n, [](long i) { return uint64_t(i); });
+    Report("insert", n, insertSeconds, Calls::Now() - before);
 
     std::mt19937_64 pick(3);
     before = Calls::Now();
@@ -132,6 +149,8 @@ void Run(Kind kind, const char *title, long n, long seeks, const std::string &di
         }
     }
     double seekSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::mt19937_64 again(3);
+    seekSeconds -= KeyMaking(kind, seeks, [&](long) { return again() % uint64_t(n); });
     Report("seek", seeks, seekSeconds, Calls::Now() - before);
 
     before = Calls::Now();
@@ -178,7 +197,9 @@ void Run(Kind kind, const char *title, long n, long seeks, const std::string &di
             std::exit(1);
         }
     }
-    Report("delete", deletes, std::chrono::duration<double>(Clock::now() - start).count(), Calls::Now() - before);
+    double deleteSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    deleteSeconds -= KeyMaking(kind, deletes, [&](long s) { return uint64_t(s) * 7919 % uint64_t(n); });
+    Report("delete", deletes, deleteSeconds, Calls::Now() - before);
     Msg(DBM_CLOSE_INDEX, nullptr);
     tree = ndx::Check(name, options);
     std::printf("  after the deletes: %llu keys, depth %d, %u pages, %s\n", (unsigned long long)tree.keys,
