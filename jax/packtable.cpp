@@ -26,11 +26,16 @@ int16_t CopyLiveRecords(plat::HFILE source, plat::HFILE target, const char *spac
     int64_t written = info.headerLength();
 
     if (!ts::WriteTableHeader(target, info.header)) return LastCode();
+    uint32_t widths = 1;
     for (int i = 0; i < info.fieldCount; ++i) {
         ts::FieldDescriptor descriptor;
         if (!ts::ReadFieldDescriptor(source, &descriptor)) return LastCode();
         if (!ts::WriteFieldDescriptor(target, descriptor)) return LastCode();
+        widths += descriptor.width;
     }
+    // A record length too short for the fields is a damaged header: copying records of that
+    // length would cut every record apart, so the copy stops here.
+    if (widths > info.recordLength()) return ts::SetErrorCell(ts::kErrTableRead);
     // The terminator, then any bytes a foreign writer left between it and the first record, so
     // that the copy's records start where the header length it keeps says they do.
     uint32_t descriptorsEnd = 32u * (info.fieldCount + 1);

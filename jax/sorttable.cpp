@@ -27,14 +27,18 @@ int16_t WriteTargetHeader(plat::HFILE source, const TableInfo &info, plat::HFILE
     if (plat::SeekFile(source, 32, plat::SeekFrom::Start) != 32) return ts::SetErrorCell(44);
     if (plat::SeekFile(target, 32, plat::SeekFrom::Start) != 32) return ts::SetErrorCell(55);
     bool keyFound = false;
+    uint32_t widths = 1;
     for (int i = 0; i < info.fieldCount; ++i) {
         ts::FieldDescriptor descriptor;
         if (!ts::ReadFieldDescriptor(source, &descriptor)) return LastCode();
         if (!ts::WriteFieldDescriptor(target, descriptor)) return LastCode();
         keyFound = keyFound || std::strncmp(descriptor.name, expression.c_str(), 11) == 0;
+        widths += descriptor.width;
     }
     if (plat::WriteFile(target, &ts::kHeaderEnd, 1) != 1) return ts::SetErrorCell(55);
     if (!keyFound) return ts::SetErrorCell(34);
+    // A record length too short for the fields is a damaged header (see PACK).
+    if (widths > info.recordLength()) return ts::SetErrorCell(ts::kErrTableRead);
     return 0;
 }
 

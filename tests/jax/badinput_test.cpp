@@ -1,0 +1,84 @@
+// Tables whose header lies, and words longer than any buffer: each command gives its code,
+// leaves no file open and changes nothing on disk.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "jax/jaxengine.h"
+#include "testtable.h"
+
+namespace {
+
+using jaxtest::Field;
+using jaxtest::Row;
+
+class BadInput : public jaxtest::JaxTest {
+protected:
+    void SetUp() override {
+        JaxTest::SetUp();
+        std::vector<Row> rows;
+        for (int i = 0; i < 8; ++i) rows.push_back({{"Name" + std::to_string(i), "x"}, i == 2});
+        good_ = jaxtest::MakeTable({{"NAME", 'C', 10}, {"TAG", 'C', 4}}, rows);
+    }
+    int16_t Run(const std::string &line) {
+        return VELDB3JAX(1, 0, 0, const_cast<char *>(line.c_str()));
+    }
+    // Every line against the damaged table: its code, the table as it was, no output left.
+    void ExpectRefused(const std::string &bytes, int16_t code) {
+        for (const char *line : {"COUNT T NAME=zz", "LOCATE T NAME=zz", "DELETE T TAG=zz",
+                                 "PACK T", "PACK T U", "INDEX T NAME TI", "SORT T NAME S"}) {
+            jaxtest::WriteBytes("T.DBF", bytes);
+            EXPECT_EQ(Run(line), code) << line;
+            EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), bytes) << line;
+            for (const char *name : {"U.DBF", "S.DBF", "TI.NDX", "JAXTEMP.DBF", "JAXTEMP.NDX"})
+                EXPECT_FALSE(jaxtest::Exists(name)) << line << " left " << name;
+            ExpectNothingHeld();
+        }
+    }
+    std::string good_;
+};
+
+TEST_F(BadInput, AHeaderThatCountsMoreRecordsThanTheFileHolds) {
+    std::string bytes = good_;
+    plat::StoreU32(&bytes[4], 1000);
+    ExpectRefused(bytes, 44);
+    jaxtest::WriteBytes("T.DBF", bytes);
+    EXPECT_EQ(Run("DELETE T 500"), 44);
+    EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), bytes);
+}
+
+TEST_F(BadInput, AHeaderWhoseRecordLengthIsTooShortForItsFields) {
+    std::string bytes = good_;
+    plat::StoreU16(&bytes[10], 4);
+    ExpectRefused(bytes, 44);
+}
+
+TEST_F(BadInput, AHeaderWithAWrongVersionOrNoFields) {
+    std::string bytes = good_;
+    bytes[0] = '\x8B';
+    ExpectRefused(bytes, 5);
+    bytes = good_;
+    plat::StoreU16(&bytes[8], 33);
+    ExpectRefused(bytes, 11);
+    bytes = good_;
+    plat::StoreU16(&bytes[10], 4001);
+    ExpectRefused(bytes, 102);
+}
+
+TEST_F(BadInput, ATruncatedHeader) { ExpectRefused(good_.substr(0, 20), 44); }
+
+TEST_F(BadInput, WordsLongerThanAnyBuffer) {
+    jaxtest::WriteBytes("T.DBF", good_);
+    std::string longName(300, 'A');
+    EXPECT_EQ(Run("COUNT " + longName + " NAME=x"), 151);
+    EXPECT_EQ(Run("PACK T " + longName), 153);
+    EXPECT_EQ(Run("INDEX T NAME " + longName), 155);
+    EXPECT_EQ(Run("LOCATE T NAME=x " + longName + ".NDX"), 155);
+    EXPECT_EQ(Run("COUNT T NAME=" + std::string(5000, 'x')), 56);
+    EXPECT_EQ(Run("LOCATE T NAME=x 1234567890123456789012345678901234567890 1 1"), 0);
+    EXPECT_EQ(Run("DELETE T " + std::string(40, '9')), 106);
+    EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), good_);
+    ExpectNothingHeld();
+}
+
+}  // namespace
