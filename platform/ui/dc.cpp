@@ -391,4 +391,49 @@ bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     return true;
 }
 
+bool StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY, int sourceWidth, int sourceHeight, uint32_t rop) {
+    if (width == sourceWidth && height == sourceHeight)
+        return BitBlt(destination, x, y, width, height, source, sourceX, sourceY, rop);
+    DeviceContext *src = FindDc(source);
+    if (!src || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
+    // Scale through a bitmap of the destination's size, then copy that as it stands.
+    HBITMAP scaled = CreateBitmap(width, height, 1, 32, nullptr);
+    GdiObject *out = FindObject(scaled);
+    if (!out) return false;
+    cairo_surface_t *from = TargetOf(*src);
+    cairo_surface_flush(from);
+    cairo_t *cr = cairo_create(out->surface);
+    cairo_scale(cr, static_cast<double>(width) / sourceWidth, static_cast<double>(height) / sourceHeight);
+    cairo_set_source_surface(cr, from, -SurfaceX(*src, sourceX), -SurfaceY(*src, sourceY));
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(out->surface);
+    HDC memory = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(memory, scaled);
+    bool ok = BitBlt(destination, x, y, width, height, memory, 0, 0, rop);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(scaled);
+    return ok;
+}
+
+COLORREF GetSysColor(int index) {
+    switch (index) {
+    case COLOR_BACKGROUND: return kDesktopColour;
+    case COLOR_ACTIVECAPTION: return kActiveCaptionColour;
+    case COLOR_INACTIVECAPTION: return kInactiveCaptionColour;
+    case COLOR_WINDOW: return kWindowColour;
+    case COLOR_HIGHLIGHT: return kHighlightColour;
+    case COLOR_HIGHLIGHTTEXT:
+    case COLOR_CAPTIONTEXT: return RGB(255, 255, 255);
+    case COLOR_BTNFACE: return kFaceColour;
+    case COLOR_BTNSHADOW:
+    case COLOR_GRAYTEXT: return kShadowColour;
+    default: return kTextColour;  // frames and texts
+    }
+}
+
 }  // namespace plat

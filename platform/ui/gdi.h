@@ -158,5 +158,19 @@ inline constexpr uint32_t SRCCOPY = 0x00CC0020, SRCINVERT = 0x00660046, SRCAND =
 VELPLAT_API bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source,
                         int sourceX, int sourceY, uint32_t rop);
 VELPLAT_API bool PatBlt(HDC dc, int x, int y, int width, int height, uint32_t rop);
+// Copies a source rectangle into a destination rectangle of another size (nearest pixel).
+VELPLAT_API bool StretchBlt(HDC destination, int x, int y, int width, int height, HDC source,
+                            int sourceX, int sourceY, int sourceWidth, int sourceHeight, uint32_t rop);
+
+// ---- the system's colours ---------------------------------------------------------------------
+
+// The colours the platform paints with: dialogs and buttons are COLOR_BTNFACE, edits and lists
+// COLOR_WINDOW.
+inline constexpr int COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2, COLOR_INACTIVECAPTION = 3,
+                     COLOR_WINDOW = 5, COLOR_WINDOWFRAME = 6, COLOR_WINDOWTEXT = 8,
+                     COLOR_CAPTIONTEXT = 9, COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14,
+                     COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17,
+                     COLOR_BTNTEXT = 18;
+VELPLAT_API COLORREF GetSysColor(int index);
 
 }  // namespace plat

@@ -114,6 +114,9 @@ TEST_F(ButtonTest, RectanglesAndFramesAreDrawnInTheirColours) {
         }
         EXPECT_FALSE(inkLeft);
         EXPECT_TRUE(inkMiddle);
+        // The dialog itself is painted in the system's button face colour.
+        POINT corner = uitest::ScreenPoint(d, 1, 1);
+        EXPECT_EQ(ScreenPixel(corner.x, corner.y), GetSysColor(COLOR_BTNFACE));
     });
 }
 

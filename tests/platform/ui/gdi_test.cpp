@@ -110,6 +110,23 @@ TEST_F(GdiTest, BitmapsCompatibleWithTheDisplayKeepTheirBits) {
     ReleaseDC(window, dc);
 }
 
+TEST_F(GdiTest, StretchingScalesToTheNearestPixel) {
+    HDC dc = GetDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP two = CreateBitmap(2, 1, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(memory, two);
+    SetPixel(memory, 0, 0, RGB(255, 0, 0));
+    SetPixel(memory, 1, 0, RGB(0, 0, 255));
+    EXPECT_TRUE(StretchBlt(dc, 10, 10, 20, 10, memory, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(GetPixel(dc, 12, 15), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 27, 19), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 31, 15), RGB(255, 255, 255));
+    SelectObject(memory, old);
+    DeleteObject(two);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+}
+
 TEST_F(GdiTest, WindowAndViewportOriginsMapDeviceToLogical) {
     HDC dc = GetDC(window);
     EXPECT_EQ(GetMapMode(dc), MM_TEXT);
