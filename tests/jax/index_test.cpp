@@ -209,6 +209,18 @@ TEST_F(Indexes, AFailedReindexBringsTheOldIndexBack) {
     ExpectNothingHeld();
 }
 
+TEST_F(Indexes, WhenTheOldIndexCannotComeBackItStaysAsJaxtemp) {
+    ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
+    std::string before = jaxtest::ReadBytes("TI.NDX");
+    jaxtest::WriteBytes("T.DBF", jaxtest::MakeTable({{"OTHER", 'C', 12}}, rows_));
+    plat::fault::FailNth(plat::fault::Op::Rename, 2, plat::kDosAccessDenied);  // the way back
+    EXPECT_EQ(Run("REINDEX T TI"), 7);
+    plat::fault::Reset();
+    EXPECT_FALSE(jaxtest::Exists("TI.NDX"));
+    EXPECT_EQ(jaxtest::ReadBytes("JAXTEMP.NDX"), before);
+    ExpectNothingHeld();
+}
+
 TEST_F(Indexes, SortByAFieldWritesTheRecordsInKeyOrder) {
     ASSERT_EQ(Run("SORT T TITLE S"), 0);
     auto expected = Expected([&](const Row &a, const Row &b) {

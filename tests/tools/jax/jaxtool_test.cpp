@@ -92,6 +92,24 @@ TEST_F(JaxTool, AnswersTheIndexQuestionAsTold) {
     EXPECT_TRUE(std::filesystem::exists(dir_ / "L1.NDX"));
 }
 
+TEST_F(JaxTool, DrawsProgressOnATerminalOnly) {
+    // script(1) gives jax a terminal for its output.
+    std::string command = "cd '" + dir_.string() + "' && VEL_WININI=WIN.INI script -qec \"'" VEL_BIN_DIR
+                          "/jax' --progress 'COUNT KELP2 CATEGORY=Legal'\" /dev/null </dev/null";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    pclose(pipe);
+    EXPECT_NE(out.find("100% 300/300"), std::string::npos) << out;
+    EXPECT_NE(out.find("JAX Count Completed."), std::string::npos) << out;
+    // Without a terminal --progress draws nothing.
+    Result plain = Jax("--progress 'COUNT KELP2 CATEGORY=Legal'");
+    EXPECT_EQ(plain.out.find('%'), std::string::npos) << plain.out;
+}
+
 TEST_F(JaxTool, HelpAndBadUsage) {
     Result help = Jax("--help");
     EXPECT_EQ(help.status, 0);
