@@ -180,8 +180,10 @@ bool IsDialogMessage(HWND dialog, MSG *message) {
             return true;
         break;
     case WM_SYSCHAR:
-        if (std::isalnum(static_cast<int>(message->wParam)) && Mnemonic(dialog, static_cast<char>(message->wParam), target))
-            return true;
+        // Alt and a letter: a control's mnemonic first, then the menu bar's.
+        if (std::isalnum(static_cast<int>(message->wParam)) &&
+            !Mnemonic(dialog, static_cast<char>(message->wParam), target))
+            MenuBarMnemonic(dialog, static_cast<char>(message->wParam));
         return true;
     default: break;
     }

@@ -252,6 +252,23 @@ bool MenuBarClick(HWND window, POINT screen) {
     return true;
 }
 
+bool MenuBarMnemonic(HWND window, char key) {
+    Window *w = Find(RootOf(window));
+    if (!w || !w->menu || !EffectivelyEnabled(*w)) return false;
+    MenuData *d = DataOf(w->menu);
+    key = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+    auto layout = BarLayout(*w);
+    for (size_t i = 0; d && i < d->items.size(); ++i) {
+        MenuEntry e = d->items[i];
+        if (MnemonicOf(e.text) != key) continue;
+        if (e.flags & (MF_GRAYED | MF_DISABLED)) return true;
+        if (e.popup) OpenPopup(w->handle, e.popup, layout[i].first, MenuBarRectOnScreen(*w).bottom);
+        else PostMessage(w->handle, WM_COMMAND, e.id, 0);
+        return true;
+    }
+    return false;
+}
+
 void ReleaseMenusOf(Window &w) {
     if (w.menu && w.ownsMenu) DestroyTree(w.menu);
     w.menu = 0;

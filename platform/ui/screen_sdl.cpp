@@ -68,7 +68,7 @@ public:
                                      ScreenWidth(), ScreenHeight());
         cursorArrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         cursorWait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-        SDL_StopTextInput();
+        SDL_StartTextInput();
         return texture_ != nullptr;
     }
 
@@ -163,7 +163,21 @@ private:
             uint16_t vk = VirtualKey(e.key.keysym.sym);
             if (!vk) break;
             uint8_t mods = Modifiers(e.key.keysym.mod);
+            // Characters come as text (below), so that every character of the keyboard can be
+            // typed; here only the keys without one, and keys with Ctrl or Alt.
+            bool character = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == VK_SPACE;
+            if (character && !(mods & (kControl | kAlt))) break;
             InjectKey(vk, mods);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            // UTF-8 to the system's Latin-1; what has no Latin-1 form is dropped.
+            const unsigned char *t = reinterpret_cast<const unsigned char *>(e.text.text);
+            for (size_t i = 0; t[i]; ++i) {
+                if (t[i] < 0x80) InjectChar(static_cast<char>(t[i]));
+                else if ((t[i] & 0xE0) == 0xC0 && t[i + 1] && (t[i] & 0x1F) <= 0x03)
+                    InjectChar(static_cast<char>(((t[i] & 0x1F) << 6) | (t[i + 1] & 0x3F))), ++i;
+            }
             break;
         }
         case SDL_WINDOWEVENT:

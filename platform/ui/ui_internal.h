@@ -185,6 +185,8 @@ bool IsPushButton(HWND window);
 // ---- menus (menu.cpp) -------------------------------------------------------------------------
 void PaintMenuBar(Window &window, cairo_t *cr);
 bool MenuBarClick(HWND window, POINT screenPoint);
+// Alt and a letter: opens the popup of the menu bar item with that mnemonic.
+bool MenuBarMnemonic(HWND window, char key);
 void ReleaseMenusOf(Window &window);
 void ResetMenus();
 

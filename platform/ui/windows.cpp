@@ -435,6 +435,7 @@ LRESULT DefWindowProc(HWND window, uint16_t message, WPARAM wParam, LPARAM lPara
         if (lParam) InvalidateRect(window, nullptr, true);
         return 0;
     case WM_GETFONT: return w->font;
+    case WM_SYSCHAR: MenuBarMnemonic(window, static_cast<char>(wParam)); return 0;
     case WM_ACTIVATE:
         if (wParam && IsTopLevel(*w)) {
             HWND focus = GetFocus();

@@ -98,4 +98,11 @@ TEST_F(MenuTest, TheMouseOpensAPopupUnderTheBarWhereKeysAndMnemonicsChoose) {
     EXPECT_EQ(log.entries[1].id, 12);  // E&xit by its mnemonic
 }
 
+TEST_F(MenuTest, AltAndAMnemonicOpenThePopupFromTheKeyboard) {
+    Run({[](HWND) { InjectKey('F', kAlt); }, [](HWND) { InjectChar('o'); },
+         [](HWND) { InjectKey('T', kAlt); }});  // the greyed Tools popup does not open
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].id, 10);
+}
+
 }  // namespace
