@@ -97,7 +97,7 @@ int16_t ParseTextStructureHeader(const uint8_t *data, size_t n, std::vector<Stru
     entries->clear();
     size_t firstEnd = 0;
     bool brace = false;
-    while (firstEnd < n && data[firstEnd] != '\r') brace = brace || data[firstEnd++] == '{';
+    for (; firstEnd < n && data[firstEnd] != '\r'; ++firstEnd) brace = brace || data[firstEnd] == '{';
     if (!brace) return kNoOpenBrace;
     bool found = false;
     EntryReader r(data, n, false);

@@ -239,6 +239,7 @@ TEST(StructureHeader, TextFaults) {
         {"{\r\nA,C,5", 85},
         {"{\r\nA,C,5\r\n}", 85},
         {"{", 85},
+        {"Fields { and more", 85},
     };
     for (const Case &c : cases) {
         std::vector<jax::StructureEntry> e;
