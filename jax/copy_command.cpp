@@ -41,6 +41,19 @@ std::vector<MapEntry> BuildFieldMap(const TableLayout &source, const TableLayout
     return map;
 }
 
+// Whether every target field is the source field of the same place and width: the record
+// then goes over as it stands (the common case of a target made with SCOPY).
+bool SameLayout(const std::vector<MapEntry> &map, const TableLayout &source, const TableLayout &target) {
+    if (source.header.recordLength != target.header.recordLength || map.size() != target.fields.size())
+        return false;
+    for (const MapEntry &m : map) {
+        bool copied = m.from.type == 'C' || m.from.type == 'D' || m.from.type == 'L' ||
+                      m.from.type == 'M' || m.from.type == 'N';
+        if (!copied || m.from.offset != m.to.offset || m.from.width != m.to.width) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int16_t CopyRecords(const char *sourceName, const char *targetName, int32_t from, int32_t to) {
@@ -91,19 +104,25 @@ int16_t CopyRecords(const char *sourceName, const char *targetName, int32_t from
         return Fail(55);
     SinkBuffer out;
     if (int16_t code = out.Open(target.get())) return Fail(code);
-    ts::WorkBlock record(t.header.recordLength);
-    if (!record.ok()) return Fail(48);
 
-    const uint16_t sourceLength = s.header.recordLength;
+    const uint16_t sourceLength = s.header.recordLength, targetLength = t.header.recordLength;
+    const bool same = SameLayout(map, s, t);
     uint32_t copied = 0;
     for (uint64_t i = 0; i < records; ++i) {
         if (int16_t code = in.Fill(sourceLength)) return Fail(code);
         if (in.available() < sourceLength) return Fail(44);
         const uint8_t *rec = in.data();
         if (rec[0] == ts::kLiveMark) {
-            std::memset(record.data(), ' ', t.header.recordLength);
-            for (const MapEntry &m : map) CopyFieldValue(rec, m.from, record.data(), m.to);
-            if (int16_t code = out.Append(record.data(), t.header.recordLength)) return Fail(code);
+            int16_t code = 0;
+            uint8_t *record = out.Reserve(targetLength, &code);
+            if (record == nullptr) return Fail(code);
+            if (same) {
+                std::memcpy(record, rec, targetLength);
+            } else {
+                std::memset(record, ' ', targetLength);
+                for (const MapEntry &m : map) CopyFieldValue(rec, m.from, record, m.to);
+            }
+            out.Commit(targetLength);
             ++copied;
             ReportProgress(static_cast<int32_t>(copied), 0);
         }

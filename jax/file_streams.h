@@ -15,7 +15,7 @@
 namespace jax {
 
 // The size of the work block each stream takes.
-inline constexpr uint32_t kStreamBlock = 256 * 1024;
+inline constexpr uint32_t kStreamBlock = 1024 * 1024;
 
 // A window onto a file from a start position onward.
 class SourceWindow {

@@ -1,0 +1,161 @@
+// EXPORT, IMPORT and COPY on a table of 1,000,000 catalogue records (308 MB), side by side with
+// a sequential copy of the table with 1 MiB blocks:
+//   EXPORT to SDF                       goal: at most 2 x the copy
+//   EXPORT to ACDL and to MRG           goal: at most 4 x the copy
+//   IMPORT of each exported file        goal: at most 2 x its export
+//   COPY of every record                goal: at most 2 x the copy
+// For each: the time (best of three, files in the page cache), the table's megabytes per
+// second, and the growth of the resident memory during the command, which must not depend on
+// the table's size (run with --records 100000 to compare).
+//
+// Run from a release build: write_bench [--records N] [--dir DIR].
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "jax/jaxapi.h"
+#include "platform/platform.h"
+#include "samplegen.h"
+
+namespace {
+
+constexpr size_t kBlock = 1u << 20;
+constexpr int kRuns = 3;
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double StatusMiB(const char *key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
+    return 0;
+}
+
+struct Measure {
+    double seconds = 1e30;
+    double peakMiB = 0;
+};
+
+// Best of three; `before` runs untimed ahead of each run (removing the last run's output).
+Measure Time(const std::function<void()> &work, const std::function<void()> &before) {
+    Measure m;
+    for (int i = 0; i < kRuns; ++i) {
+        before();
+        ResetPeak();
+        double resident = StatusMiB("VmRSS:");
+        auto start = std::chrono::steady_clock::now();
+        work();
+        std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
+        m.seconds = std::min(m.seconds, d.count());
+        m.peakMiB = std::max(m.peakMiB, StatusMiB("VmHWM:") - resident);
+    }
+    return m;
+}
+
+void CopyFile(const std::string &from, const std::string &to) {
+    int in = open(from.c_str(), O_RDONLY), out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> buffer(kBlock);
+    ssize_t n;
+    while ((n = read(in, buffer.data(), buffer.size())) > 0)
+        if (write(out, buffer.data(), size_t(n)) != n) break;
+    close(in);
+    close(out);
+}
+
+void Jax(const std::string &line) {
+    int16_t code = VELDB3JAX(1, 0, 0, const_cast<char *>(line.c_str()));
+    if (code != 0) {
+        std::fprintf(stderr, "%s gave %d\n", line.c_str(), code);
+        std::exit(1);
+    }
+}
+
+void Remove(const char *name) { std::filesystem::remove(name); }
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    uint32_t records = 1000000;
+    std::string dir;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--records") == 0) records = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
+        if (std::strcmp(argv[i], "--dir") == 0) dir = argv[i + 1];
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (dir.empty()) {
+        std::string templ = (std::filesystem::temp_directory_path() / "jaxwritebenchXXXXXX").string();
+        if (mkdtemp(templ.data()) == nullptr) return 1;
+        dir = templ;
+    }
+    std::filesystem::current_path(dir);
+    setenv("VEL_WININI", (std::filesystem::path(dir) / "WIN.INI").c_str(), 1);
+
+    jaxsample::SampleOptions options;
+    options.records = records;
+    if (!jaxsample::WriteSampleTable("CAT.DBF", options)) return 1;
+    const double mb = double(std::filesystem::file_size("CAT.DBF")) / 1e6;
+    std::printf("table: CAT.DBF, %u records of %u bytes, %.0f MB, no marked records\n\n", records,
+                jaxsample::SampleRecordLength(options.kind), mb);
+    int16_t channel = VELDB3JAXGETID(0);
+
+    std::printf("%-34s %9s %7s  %-22s %8s %12s\n", "", "time", "ratio", "goal", "MB/s", "memory growth");
+    auto row = [&](const char *what, const Measure &m, double reference, const char *goal) {
+        std::printf("%-34s %7.3f s %6.2fx  %-22s %8.0f %9.1f MiB\n", what, m.seconds,
+                    m.seconds / reference, goal, mb / m.seconds, m.peakMiB);
+    };
+    Measure copy = Time([] { CopyFile("CAT.DBF", "PLAIN.DBF"); }, [] { Remove("PLAIN.DBF"); });
+    Remove("PLAIN.DBF");
+    row("sequential copy, 1 MiB blocks", copy, copy.seconds, "");
+
+    struct Format {
+        const char *name, *file;
+        double goal;
+    };
+    const Format formats[] = {{"SDF", "OUT.SDF", 2}, {"ACDL", "OUT.ACD", 4}, {"MRG", "OUT.MRG", 4}};
+    for (const Format &f : formats) {
+        std::string what = std::string("EXPORT to ") + f.name;
+        std::string goal = "<= " + std::to_string(int(f.goal)) + " x copy";
+        const char *file = f.file;
+        Measure e = Time([&] { Jax(std::string("EXPORT CAT OUT ") + f.name); }, [file] { Remove(file); });
+        row(what.c_str(), e, copy.seconds, goal.c_str());
+        std::string back = std::string("IMPORT of the ") + f.name + " file";
+        Measure i = Time([&] { Jax(std::string("IMPORT OUT BACK ") + f.name); },
+                         [] {
+                             Remove("BACK.DBF");
+                             Jax("SCOPY CAT BACK");
+                         });
+        row(back.c_str(), i, e.seconds, "<= 2 x its export");
+        Remove(file);
+    }
+    Remove("BACK.DBF");
+    Measure c = Time([] { Jax("COPY CAT BACK"); },
+                     [] {
+                         Remove("BACK.DBF");
+                         Jax("SCOPY CAT BACK");
+                     });
+    row("COPY of every record", c, copy.seconds, "<= 2 x copy");
+    // The field-by-field path: a target of two of the fields, in the other order.
+    Measure f = Time([] { Jax("COPY CAT PART"); },
+                     [] {
+                         Remove("PART.DBF");
+                         Jax("CREATE PART");
+                         Jax("FIELD ADD PART CATEGORY C 30");
+                         Jax("FIELD ADD PART TITLE C 50");
+                     });
+    row("COPY into CATEGORY and TITLE only", f, copy.seconds, "(field by field)");
+
+    VELDB3JAXRETID(channel);
+    std::filesystem::current_path("/");
+    std::filesystem::remove_all(dir);
+    return 0;
+}
