@@ -301,3 +301,29 @@ TEST_F(Indexes, LocateThroughAnIndex) {
 }
 
 }  // namespace
+
+#include "jax/indexbuild.h"
+
+namespace {
+
+TEST(BuildCache, HeldOnlyWhenAskedAndWithinTheClassicBounds) {
+    struct Case {
+        uint32_t records;
+        int16_t given;
+        uint32_t largestFree;
+        int pages;
+    } cases[] = {
+        {60, 0, 1u << 20, 0},          // not asked: off
+        {60, 2, 1u << 20, 0},          // below 3: off
+        {60, 500, 1u << 20, 10},       // twice the estimated tree (1 + 3 + 1 pages)
+        {60, 5, 1u << 20, 5},          // the count given
+        {1000000, 500, 1u << 26, 120}, // at most 120
+        {1000000, 500, 522 * 6, 4},    // what memory allows: 6 - 2
+        {1000000, 500, 522 * 4, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(jax::BuildCacheCapacity(c.records, 25, c.given, c.largestFree), c.pages)
+            << c.records << " " << c.given << " " << c.largestFree;
+}
+
+}  // namespace
