@@ -96,6 +96,37 @@ TEST_F(ChangingFields, DeleteMovesTheLaterFieldsUp) {
     ExpectNothingHeld();
 }
 
+TEST_F(ChangingFields, AFailedDeleteKeepsTheTableUnderOneOfItsNames) {
+    for (auto op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
+                    plat::fault::Op::Delete, plat::fault::Op::Rename}) {
+        jaxtest::FaultLoop(
+            op, false, [&] { WriteBytes("L.DBF", layout_); std::filesystem::remove("JAXTEMP.DBF"); },
+            [] { return Run("FIELD DELETE L MIDDLE"); },
+            [&](int n, int16_t code) {
+                EXPECT_NE(code, 0) << int(op) << " " << n;
+                // The layout is in L.DBF, or (after the table was deleted) in the clean copy.
+                std::string kept = jaxtest::Exists("L.DBF") ? ReadBytes("L.DBF") : ReadBytes("JAXTEMP.DBF");
+                ASSERT_GE(kept.size(), 33u) << int(op) << " " << n;
+                EXPECT_EQ(jaxtest::FieldName(kept, 0), "FIRST") << int(op) << " " << n;
+                ExpectNothingHeld();
+            });
+    }
+}
+
+TEST_F(ChangingFields, AFailedAddLeavesTheLayoutWhole) {
+    for (auto op : {plat::fault::Op::Read, plat::fault::Op::Write}) {
+        jaxtest::FaultLoop(
+            op, false, [&] { WriteBytes("L.DBF", layout_); }, [] { return Run("FIELD ADD L MORE C 9"); },
+            [&](int n, int16_t code) {
+                EXPECT_NE(code, 0) << n;
+                std::string t = ReadBytes("L.DBF");
+                // Either nothing changed, or the descriptor is written and only the header is old.
+                EXPECT_EQ(t.substr(0, 12), layout_.substr(0, 12)) << int(op) << " " << n;
+                ExpectNothingHeld();
+            });
+    }
+}
+
 TEST_F(ChangingFields, RenameReplaceAndCopy) {
     ASSERT_EQ(Run("FIELD RENAME L MIDDLE CENTRE"), 0);
     std::string t = ReadBytes("L.DBF");
