@@ -122,7 +122,7 @@ public:
     KeyOrder order_ = KeyOrder::Ascending;
 
 private:
-    bool CheckPage(uint32_t page, const uint8_t *data);
+    bool CheckPage(const uint8_t *data);  // 117 when the count is above keysPerPage
 
     plat::HFILE file_ = plat::kNoFile;
     plat::HGLOBAL headerBlock_ = 0;

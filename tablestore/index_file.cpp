@@ -83,12 +83,11 @@ bool OpenIndex::WriteHeader() {
     return WriteExact(file_, 0, raw, sizeof raw, kErrWrite);
 }
 
-bool OpenIndex::CheckPage(uint32_t page, const uint8_t *data) {
+bool OpenIndex::CheckPage(const uint8_t *data) {
     if (detail::Page(const_cast<uint8_t *>(data), header_.entrySize).count() > header_.keysPerPage) {
         SetErrorCell(kErrIndexDamaged);
         return false;
     }
-    (void)page;
     return true;
 }
 
@@ -104,7 +103,7 @@ bool OpenIndex::ReadPageInto(uint32_t page, uint8_t *buffer) {
     } else if (!ReadPage(file_, page, buffer)) {
         return false;
     }
-    return CheckPage(page, buffer);
+    return CheckPage(buffer);
 }
 
 uint8_t *OpenIndex::LevelPage(int lvl, uint32_t page) {

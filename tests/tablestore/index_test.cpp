@@ -440,18 +440,15 @@ TEST_F(Index, CacheSizingFollowsTheTreeEstimateAndMemory) {
         uint32_t largestFree;
         int capacity;
     } cases[] = {
-        {0, 25, 1u << 20, 0},       // 1 page, doubled: 2, below 3: off
-        {25, 25, 1u << 20, 4},      // 1 + 1 = 2, doubled
-        {1000, 25, 1u << 20, 86},   // 1 + 40 + 2 + 1 = 44 -> 88? see below
-        {1000000, 8, 1u << 20, 120},
-        {1000000, 8, 522 * 10, 8},
-        {1000000, 8, 522 * 4, 0},
+        {0, 25, 1u << 20, 0},          // 1 page, doubled 2: below 3, off
+        {25, 25, 1u << 20, 4},         // 1 + 1, doubled
+        {1000, 25, 1u << 20, 88},      // 1 + 40 + 2 + 1, doubled
+        {1000000, 8, 1u << 20, 120},   // at most 120
+        {1000000, 8, 522 * 10, 8},     // memory: 10 - 2
+        {1000000, 8, 522 * 4, 0},      // memory: 2, off
     };
-    for (const auto &c : cases) {
-        int expected = c.capacity;
-        if (c.records == 1000) expected = 2 * (1 + 40 + 2 + 1);
-        EXPECT_EQ(ts::PageCacheCapacityFor(c.records, c.keysPerPage, c.largestFree), expected) << c.records;
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(ts::PageCacheCapacityFor(c.records, c.keysPerPage, c.largestFree), c.capacity) << c.records;
 }
 
 TEST_F(Index, DetachWithoutFlushLeavesCachedPagesUnwritten) {
