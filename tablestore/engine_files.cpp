@@ -95,6 +95,22 @@ bool WriteExact(plat::HFILE file, uint64_t offset, const void *buffer, uint32_t 
     return true;
 }
 
+bool ReadAt(plat::HFILE file, uint64_t offset, void *buffer, uint32_t count, uint16_t shortCode) {
+    if (plat::ReadFileAt(file, int64_t(offset), buffer, count) != int32_t(count)) {
+        SetErrorCell(shortCode);
+        return false;
+    }
+    return true;
+}
+
+bool WriteAt(plat::HFILE file, uint64_t offset, const void *buffer, uint32_t count, uint16_t shortCode) {
+    if (plat::WriteFileAt(file, int64_t(offset), buffer, count) != int32_t(count)) {
+        SetErrorCell(shortCode);
+        return false;
+    }
+    return true;
+}
+
 namespace {
 bool ReadHere(plat::HFILE file, void *buffer, uint32_t count, uint16_t shortCode) {
     if (plat::ReadFile(file, buffer, count) != int32_t(count)) {

@@ -76,5 +76,10 @@ bool WriteRecord(plat::HFILE file, const TableHeader &header, uint32_t k, const 
 bool ReadExact(plat::HFILE file, uint64_t offset, void *buffer, uint32_t count, uint16_t shortCode);
 bool WriteExact(plat::HFILE file, uint64_t offset, const void *buffer, uint32_t count,
                 uint16_t shortCode = 55);
+// The same in one system call each, leaving the file position where it was (index pages, whose
+// every access names its offset).
+bool ReadAt(plat::HFILE file, uint64_t offset, void *buffer, uint32_t count, uint16_t shortCode);
+bool WriteAt(plat::HFILE file, uint64_t offset, const void *buffer, uint32_t count,
+             uint16_t shortCode = 55);
 
 }  // namespace ts

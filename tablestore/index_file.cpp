@@ -14,13 +14,13 @@
 namespace ts {
 
 bool ReadPage(plat::HFILE file, uint32_t page, uint8_t *buffer) {
-    if (!ReadExact(file, uint64_t(page) * kPageSize, buffer, kPageSize, kErrIndexRead)) return false;
+    if (!ReadAt(file, uint64_t(page) * kPageSize, buffer, kPageSize, kErrIndexRead)) return false;
     std::memset(buffer + kPageSize, 0, kPageWork - kPageSize);
     return true;
 }
 
 bool WritePage(plat::HFILE file, const uint8_t *buffer, uint32_t page) {
-    return WriteExact(file, uint64_t(page) * kPageSize, buffer, kPageSize, kErrWrite);
+    return WriteAt(file, uint64_t(page) * kPageSize, buffer, kPageSize, kErrWrite);
 }
 
 OpenIndex::OpenIndex() = default;
@@ -34,7 +34,7 @@ bool OpenIndex::Attach(plat::HFILE file, std::string_view name) {
         return false;
     }
     auto *raw = static_cast<uint8_t *>(plat::GlobalLock(headerBlock_));
-    if (!ReadExact(file, 0, raw, kIndexHeaderSize, kErrIndexRead)) {
+    if (!ReadAt(file, 0, raw, kIndexHeaderSize, kErrIndexRead)) {
         Detach();
         return false;
     }
@@ -80,7 +80,7 @@ bool OpenIndex::WriteHeader() {
             plat::GlobalUnlock(headerBlock_);
         }
     }
-    return WriteExact(file_, 0, raw, sizeof raw, kErrWrite);
+    return WriteAt(file_, 0, raw, sizeof raw, kErrWrite);
 }
 
 bool OpenIndex::CheckPage(const uint8_t *data) {

@@ -259,7 +259,7 @@ int32_t KeyExpression(Channel &c, ParmBlock *pb) {
     if (!c.indexSlot) return SetErrorCell(kErrNoIndex);
     if (pb == nullptr) return SetErrorCell(kErrKeyText);
     uint8_t page[kPageSize];
-    if (!ReadExact(c.index.file(), 0, page, kPageSize, kErrIndexRead)) return ErrorCell();
+    if (!ReadAt(c.index.file(), 0, page, kPageSize, kErrIndexRead)) return ErrorCell();
     size_t n = 0;
     while (n < 10 && page[kExpressionOffset + n] != ' ' && page[kExpressionOffset + n] != '\0') ++n;
     std::memcpy(pb->key, page + kExpressionOffset, n);
