@@ -1,0 +1,67 @@
+// VELHOST: the host application's services that the forms catalogue imports by ordinal.
+//
+//   48  VELHOSTFILEDIALOG (owner, instance, 0, IconFileRequest *): a file-open dialog; nonzero when
+//       the user chose a file, whose path is then in the request's file name buffer
+//   52  VELHOSTIMAGES (flag, code, value, pointer or value): image service registration; accepted
+//       and ignored (gives 1)
+//   80  VELHOSTMESSAGE (window, number, title, flags, 32-bit 0): a message by number; this host
+//       shows none and gives 0, so that the caller shows its own box
+//   90  VELHOSTDRAWPICTURE (box, dc, 768, 20, path, int16_t x/y/width/height[4]): draws a picture
+//       file (.BMP, .PCX, .TIF and the other kinds SDL2_image reads) scaled into the rectangle;
+//       nonzero when drawn
+//
+// The module is the file "VELHOST" beside velhost; a library loads it with LoadModule("VELHOST").
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace velhost {
+
+// The request of the file dialog (32 bytes on the original; each far pointer widened to 8 bytes
+// moves what follows it by 4):
+//
+//   offset size field
+//   0      2    zero
+//   2      2    sixteen         always 16
+//   4      8    reserved        zero
+//   12     8    title           the dialog's caption
+//   20     8    fileName        130 bytes: the current path on entry, the chosen one on return
+//   28     8    filter          "*.TIF,*.BMP,*.PCX": the patterns listed
+//   36     8    fileNameAgain   the same buffer
+//   44     8    hook            called first with every message of the dialog; nonzero: handled
+#pragma pack(push, 1)
+struct IconFileRequest {
+    uint16_t zero;
+    uint16_t sixteen;
+    uint8_t reserved[8];
+    const char *title;
+    char *fileName;
+    const char *filter;
+    char *fileNameAgain;
+    plat::DLGPROC hook;
+};
+#pragma pack(pop)
+static_assert(sizeof(IconFileRequest) == 52);
+static_assert(offsetof(IconFileRequest, sixteen) == 2);
+static_assert(offsetof(IconFileRequest, reserved) == 4);
+static_assert(offsetof(IconFileRequest, title) == 12);
+static_assert(offsetof(IconFileRequest, fileName) == 20);
+static_assert(offsetof(IconFileRequest, filter) == 28);
+static_assert(offsetof(IconFileRequest, fileNameAgain) == 36);
+static_assert(offsetof(IconFileRequest, hook) == 44);
+
+inline constexpr size_t kFileNameBuffer = 130;
+// The file dialog's controls; its Help button is 204, and the hook first gets command 700.
+inline constexpr uint16_t kFileNameEdit = 1152, kFileList = 1120, kFilterText = 1089, kFileHelp = 204,
+                          kFileDialogStart = 700;
+
+}  // namespace velhost
+
+VEL_EXPORT int16_t VELHOSTFILEDIALOG(plat::HWND owner, plat::HINSTANCE instance, uint16_t zero,
+                                     velhost::IconFileRequest *request);
+VEL_EXPORT int16_t VELHOSTIMAGES(uint16_t flag, uint16_t code, uint16_t value, const void *pointerOrValue);
+VEL_EXPORT int16_t VELHOSTMESSAGE(plat::HWND window, uint16_t number, uint16_t title, uint16_t flags, int32_t zero);
+VEL_EXPORT int16_t VELHOSTDRAWPICTURE(plat::HWND box, plat::HDC dc, uint16_t kind, uint16_t quality,
+                                      const char *path, const int16_t *place);
