@@ -31,8 +31,8 @@ int16_t RunLine(const char *line, JaxResultBlock *block) {
     if (row == CommandRow::Browse) return 2;
 
     int16_t code = RunCommand(row, words, block);
-    // Whatever the routine left behind goes now: the words, every registered work block and
-    // the table store's working files.
+    // Whatever the routine left behind goes now: the words and every registered work block
+    // (its files it closed itself, on every path).
     words.Release();
     EndStoreCommand();
     return code;
