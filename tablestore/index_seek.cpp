@@ -129,6 +129,19 @@ bool IndexSeek(OpenIndex &index, std::string_view value, ComparisonType type, In
         if (out) *out = first;
         return true;
     }
+    // "Not equal": the first entry when it differs, else the first entry past the run of equal
+    // keys at the front. (Stopping a descent at the first separator that differs would skip a
+    // differing key in front of an equal separator.)
+    ComparisonType rule = type;
+    if (type == ComparisonType::NotEqual) {
+        IndexEntryText first;
+        if (!IndexFirst(index, &first)) return false;
+        if (!CompareKeys(index, first.key, value).equal) {
+            if (out) *out = first;
+            return true;
+        }
+        rule = ascending ? ComparisonType::Greater : ComparisonType::Less;
+    }
 
     uint32_t page = index.header().root;
     for (int lvl = 0;; ++lvl) {
@@ -136,7 +149,7 @@ bool IndexSeek(OpenIndex &index, std::string_view value, ComparisonType type, In
         if (data == nullptr) return false;
         Page p(data, index.header().entrySize);
         uint32_t count = p.count();
-        uint32_t taken = FirstStop(index, p, type, order, probe);
+        uint32_t taken = FirstStop(index, p, rule, order, probe);
         if (!p.leaf()) {
             index.path_[lvl] = {page, uint16_t(taken + 1), count};
             page = p.child(taken);

@@ -180,7 +180,8 @@ TEST_F(Index, WalkAfterRandomInsertsIsSortedAndSound) {
 TEST_F(Index, SeekOfEveryTypeFindsTheFirstSatisfyingEntry) {
     TestIndex ix("A.NDX", 4);
     for (int i = 1; i <= 400; ++i) ASSERT_EQ(ix.Insert(uint32_t(i), Key(i * 3, 4, 4)), 0);
-    for (int v = 0; v <= 1205; v += 7) {
+    // Every key value (separators included) and the values between them.
+    for (int v = 0; v <= 1205; ++v) {
         std::string value = Key(v, 4, 4);
         for (int t = 1; t <= 6; ++t) {
             auto type = ComparisonType(t);
@@ -242,6 +243,12 @@ TEST_F(Index, DescendingIndexesKeepTheirOrder) {
     ASSERT_TRUE(ts::IndexSeek(ix.index(), Key(2000, 4, 4), ComparisonType::Less, &e));
     EXPECT_EQ(e.key, keys.front().first);  // the first entry satisfies
     EXPECT_FALSE(ts::IndexSeek(ix.index(), Key(2000, 4, 4), ComparisonType::Greater, &e));
+    // "Not equal" to the first key: the first key past its run.
+    auto past = std::find_if(keys.begin(), keys.end(), [&](auto &k) { return k.first != keys.front().first; });
+    ASSERT_TRUE(ts::IndexSeek(ix.index(), keys.front().first, ComparisonType::NotEqual, &e));
+    EXPECT_EQ(e.key, past->first);
+    ASSERT_TRUE(ts::IndexSeek(ix.index(), Key(5000, 4, 4), ComparisonType::NotEqual, &e));
+    EXPECT_EQ(e.key, keys.front().first);
     // Deletes keep the order too, down to the last key.
     for (size_t i = 0; i < keys.size(); i += 2) ASSERT_EQ(ix.Delete(keys[i].second, keys[i].first), 0) << i;
     auto rest = Walk(ix.index());
