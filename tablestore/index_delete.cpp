@@ -255,9 +255,11 @@ bool IndexDelete(OpenIndex &index, uint32_t recno, std::string_view key, IndexEn
     if (!IndexSeekEntry(index, key, recno)) return false;
 
     // The neighbour that is current afterwards: the next entry, or the previous one at the end.
+    // The end is the end flag, not the record number coming back: two entries may carry one.
     IndexEntryText next;
+    index.endFlag_ = false;
     if (!IndexNext(index, &next)) return false;
-    if (next.recno == recno && !IndexPrev(index, &next)) return false;
+    if (index.endFlag_ && !IndexPrev(index, &next)) return false;
     if (!IndexSeekEntry(index, key, recno)) return false;
 
     int leafLevel = index.depth_;

@@ -317,6 +317,11 @@ TEST_F(Index, DeleteLeavesTheNextEntryCurrent) {
     EXPECT_EQ(e.recno, 41u);
     ASSERT_TRUE(ts::IndexDelete(ix.index(), 80, Key(80, 3, 10), &e));
     EXPECT_EQ(e.recno, 79u);  // the last one: its predecessor
+    // One record indexed under two keys: the next entry is still the neighbour.
+    ASSERT_EQ(ix.Insert(5, Key(6, 3, 10)), 0);  // entries ..., (005, 5), (006, 5), (006, 6), ...
+    ASSERT_TRUE(ts::IndexDelete(ix.index(), 5, Key(5, 3, 10), &e));
+    EXPECT_EQ(e.key, Key(6, 3, 10));
+    EXPECT_EQ(e.recno, 5u);
 }
 
 TEST_F(Index, ChangeRecnoRewritesTheEntry) {
