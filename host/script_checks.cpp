@@ -49,7 +49,10 @@ std::vector<int> Selection(HWND list) {
 
 std::string Joined(const std::vector<std::string> &texts) {
     std::string out;
-    for (const std::string &t : texts) out += (out.empty() ? "" : " ") + Quote(t);
+    for (const std::string &t : texts) {
+        if (!out.empty()) out += ' ';
+        out += Quote(t);
+    }
     return out.empty() ? "none" : out;
 }
 
@@ -70,9 +73,16 @@ void Dump(HWND window) {
                 IsMessageBoxWindow(window) ? " message box" : "");
     for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         std::string cls = ClassName(c);
-        std::string line = "  " + std::to_string(GetDlgCtrlID(c)) + " " + cls;
-        if (cls == "BUTTON") line += " " + ButtonKind(c);
-        line += " " + Quote(WindowText(c));
+        std::string line = "  ";
+        line += std::to_string(GetDlgCtrlID(c));
+        line += ' ';
+        line += cls;
+        if (cls == "BUTTON") {
+            line += ' ';
+            line += ButtonKind(c);
+        }
+        line += ' ';
+        line += Quote(WindowText(c));
         line += IsWindowEnabled(c) ? " enabled" : " disabled";
         line += IsWindowVisible(c) ? " visible" : " hidden";
         if (c == focus) line += " focus";
