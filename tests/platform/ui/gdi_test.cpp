@@ -110,6 +110,42 @@ TEST_F(GdiTest, BitmapsCompatibleWithTheDisplayKeepTheirBits) {
     ReleaseDC(window, dc);
 }
 
+TEST_F(GdiTest, ContextsSaveAndRestoreTheirObjectsAndStockObjectsStay) {
+    HDC dc = GetDC(window);
+    HFONT big = CreateFont(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Helv");
+    int saved = SaveDC(dc);
+    ASSERT_GT(saved, 0);
+    HGDIOBJ before = SelectObject(dc, big);
+    EXPECT_EQ(before, GetStockObject(SYSTEM_FONT));
+    SetTextColor(dc, RGB(1, 2, 3));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    EXPECT_EQ(tm.tmHeight, 30);
+    EXPECT_FALSE(DeleteObject(big));  // still selected
+    EXPECT_TRUE(RestoreDC(dc, -1));
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+    GetTextMetrics(dc, &tm);
+    EXPECT_NE(tm.tmHeight, 30);
+    EXPECT_TRUE(DeleteObject(big));
+    EXPECT_FALSE(DeleteObject(GetStockObject(WHITE_BRUSH)));
+    LOGFONT lf{};
+    HFONT helv = CreateFont(-12, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Helv");
+    EXPECT_EQ(GetObject(helv, sizeof lf, &lf), static_cast<int>(sizeof lf));
+    EXPECT_EQ(lf.lfHeight, -12);
+    EXPECT_STREQ(lf.lfFaceName, "Helv");
+    DeleteObject(helv);
+    // A line in the text colour, its end point left out; PatBlt inverts.
+    SetTextColor(dc, RGB(0, 0, 255));
+    MoveTo(dc, 5, 50);
+    LineTo(dc, 15, 50);
+    EXPECT_EQ(GetPixel(dc, 5, 50), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 14, 50), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 15, 50), RGB(255, 255, 255));
+    PatBlt(dc, 5, 50, 2, 1, DSTINVERT);
+    EXPECT_EQ(GetPixel(dc, 5, 50), RGB(255, 255, 0));
+    ReleaseDC(window, dc);
+}
+
 TEST_F(GdiTest, StretchingScalesToTheNearestPixel) {
     HDC dc = GetDC(window);
     HDC memory = CreateCompatibleDC(dc);
