@@ -229,6 +229,11 @@ TEST_F(Importing, StructureHeaderCreatesOrMatches) {
                              "{\x12\nNAME,C,10\x12\nBORN,D,8}\x05\nMia\x12\n02/29/2024\x05\n");
     ASSERT_EQ(Run("IMPORT IN MNEW +MRG"), 0);
     EXPECT_EQ(jaxtest::RecordOf(ReadBytes("MNEW.DBF"), 1), " Mia       20240229");
+    // And into an existing table: BORN matches, NAME has no field there.
+    WriteBytes("OTHER.DBF", jaxtest::MakeTable({{"BORN", 'D', 8}, {"EXTRA", 'C', 3}}, {}));
+    ASSERT_EQ(Run("IMPORT IN OTHER +MRG"), 0);
+    EXPECT_EQ(jaxtest::RecordOf(ReadBytes("OTHER.DBF"), 1), " 20240229   ");
+    EXPECT_EQ(Run("IMPORT IN NONE +MRG"), 33);
     ExpectNothingHeld();
 }
 
