@@ -17,6 +17,12 @@ int16_t ReadTableLayout(plat::HFILE file, TableLayout *layout, bool loose) {
         if (!ts::ReadFieldDescriptor(file, &d)) return StoreCode();
     }
     layout->fields = RecordFieldsOf(layout->descriptors);
+    // A header whose record length is shorter than its fields is damaged: every field must lie
+    // inside the record (the DB4 copy moves bytes only and takes the table as it is).
+    if (!loose && !layout->fields.empty()) {
+        const RecordField &last = layout->fields.back();
+        if (uint32_t(last.offset) + last.width > layout->header.recordLength) return Fail(44);
+    }
     return 0;
 }
 

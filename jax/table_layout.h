@@ -20,7 +20,8 @@ struct TableLayout {
 };
 
 // Reads the header at offset 0 (ReadTableHeader: 44, 5, 102, 11, 140; or, loose, the DB4
-// export's reading) and then every descriptor (44). Gives 0 or the code.
+// export's reading) and then every descriptor (44). Fields that end beyond the header's record
+// length are a damaged table (44), except in the loose reading. Gives 0 or the code.
 int16_t ReadTableLayout(plat::HFILE file, TableLayout *layout, bool loose = false);
 
 // The places of a list of descriptors in a record, the deletion mark at 0.

@@ -272,6 +272,19 @@ TEST_F(Importing, FaultyStructureHeaders) {
     ExpectNothingHeld();
 }
 
+TEST_F(Importing, AHeaderShorterThanItsFieldsIsDamaged) {
+    std::string t = jaxtest::MakeTable({{"NAME", 'C', 10}, {"AMOUNT", 'N', 5}}, {{{"a", "1"}}, {{"b", "2"}}});
+    plat::StoreU16(&t[10], 8);  // the fields take 16 bytes
+    WriteBytes("D.DBF", t);
+    WriteBytes("IN.ACD", "\"x\",1\r\n");
+    WriteBytes("E.DBF", jaxtest::MakeTable({{"NAME", 'C', 10}}, {{{"z"}}}));
+    for (const char *line : {"EXPORT D OUT ACDL", "EXPORT D OUT SDF", "IMPORT IN D ACDL", "COPY D E",
+                             "COPY E D", "SUM D AMOUNT", "UPDATE D 1 NAME=x", "FIELD READ D 2 1 0"})
+        EXPECT_EQ(Run(line), 44) << line;
+    EXPECT_EQ(ReadBytes("D.DBF"), t);
+    ExpectNothingHeld();
+}
+
 TEST_F(Importing, TablesThatCannotTakeRecords) {
     std::string tooMany = jaxtest::MakeTable({{"A", 'C', 1}}, {});
     plat::StoreU16(&tooMany[8], 32 * 130 + 1);

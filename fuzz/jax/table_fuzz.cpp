@@ -1,0 +1,66 @@
+// Random table files as the source of the commands that read a whole table: EXPORT in every
+// format, COPY, the totals, FIELD LIST and READ, SCOPY. Every command must give a result code,
+// leave no file open and no block held, and leave no output behind when it fails.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "jax/jaxapi.h"
+#include "platform/platform.h"
+
+namespace {
+
+void Setup() {
+    static const bool ready = [] {
+        std::string templ = (std::filesystem::temp_directory_path() / "jaxtablefuzzXXXXXX").string();
+        if (mkdtemp(templ.data()) == nullptr) std::abort();
+        std::filesystem::current_path(templ);
+        setenv("VEL_WININI", (std::filesystem::path(templ) / "WIN.INI").c_str(), 1);
+        return true;
+    }();
+    (void)ready;
+}
+
+// A small target for COPY: NAME C 10, AMOUNT N 5.
+std::string Target() {
+    std::string t(32, '\0');
+    t[0] = 3;
+    t[8] = static_cast<char>(32 * 3 + 1);
+    t[10] = 16;
+    std::string a(32, '\0'), b(32, '\0');
+    a.replace(0, 4, "NAME");
+    a[11] = 'C';
+    a[16] = 10;
+    b.replace(0, 6, "AMOUNT");
+    b[11] = 'N';
+    b[16] = 5;
+    return t + a + b + "\x0D";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    Setup();
+    std::ofstream("T.DBF", std::ios::binary).write(reinterpret_cast<const char *>(data), std::streamsize(size));
+    std::ofstream("U.DBF", std::ios::binary) << Target();
+    static const char *const kLines[] = {
+        "EXPORT T O SDF",       "EXPORT T O ACDL", "EXPORT T O ABDL",     "EXPORT T O MRG",
+        "EXPORT T O4 DB4",      "COPY T U",        "SUM T AMOUNT",        "AVG T AMOUNT NAME=a...",
+        "FIELD LIST T",         "FIELD READ T 1 1 0", "SCOPY T X.NLX",    "SCOPY T Y",
+        "CLONE T 1",            "UPDATE T 1 NAME=x",
+    };
+    static const char *const kOutputs[] = {"O.SDF", "O.ACD", "O.ABD", "O.MRG", "O4.DBF", "X.NLX", "Y.DBF"};
+    for (const char *l : kLines) {
+        for (const char *o : kOutputs) std::filesystem::remove(o);
+        int files = plat::OpenFileCount(), blocks = plat::GlobalBlockCount();
+        std::string line = l;
+        int16_t code = VELDB3JAX(1, 0, 0, line.data());
+        if (plat::OpenFileCount() != files || plat::GlobalBlockCount() != blocks) std::abort();
+        if (code != 0)
+            for (const char *o : kOutputs)
+                if (std::filesystem::exists(o)) std::abort();
+    }
+    return 0;
+}
