@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <random>
+#include <set>
 
 #include "index_support.h"
 #include "scratch.h"
@@ -416,6 +418,91 @@ TEST_F(RecordInterface, TheExportIsReachableByName) {
     // The module keeps its own slot table; no slots at all lets it go.
     EXPECT_EQ(proc(1, DBM_INIT, nullptr, nullptr), 1);
     plat::FreeModule(module);
+}
+
+}  // namespace
+
+namespace {
+
+// Random inserts, deletes, seeks, changes and walks through DB3MSGPROC on two channels at once,
+// against a model; small pages (key length 100: four keys a page) make deep trees quickly, so
+// splits, borrowing and merging in branches all happen. The tree is checked as it goes.
+TEST_F(RecordInterface, RandomWorkAgainstAModel) {
+    struct Side {
+        const char *name;
+        std::multiset<std::pair<std::string, uint32_t>> model;
+    } sides[2] = {{"M1.NDX", {}}, {"M2.NDX", {}}};
+    for (int16_t c = 1; c <= 2; ++c) {
+        ASSERT_EQ(Create(sides[c - 1].name, 100), 0);
+        ASSERT_EQ(Open(c, sides[c - 1].name), 0);
+    }
+    std::mt19937 rng(11);
+    uint32_t nextRecno = 1;
+    int deepest = 0;
+    auto keyOf = [](int k) { return Key(k, 4, 100); };
+    for (int step = 0; step < 3000; ++step) {
+        int16_t c = int16_t(1 + rng() % 2);
+        auto &model = sides[c - 1].model;
+        int op = int(rng() % 10);
+        int k = int(rng() % 60);
+        if (op < 5 || model.empty()) {
+            ParmBlock pb = Block(Key(k, 4, 4), nextRecno);
+            pb.afterEqual = int16_t(rng() % 2);
+            ASSERT_EQ(Msg(c, DBM_INSERT_KEY, &pb), 0) << step;
+            model.insert({keyOf(k), nextRecno++});
+        } else if (op < 8) {
+            auto it = model.begin();
+            std::advance(it, rng() % model.size());
+            ParmBlock pb = Block(it->first.substr(0, 4), it->second);
+            ASSERT_EQ(Msg(c, DBM_DELETE_KEY, &pb), 0) << step;
+            model.erase(it);
+            EXPECT_EQ(pb.empty, model.empty() ? 1 : 0);
+            pb = Block(Key(k, 4, 4), 999999);
+            EXPECT_EQ(Msg(c, DBM_DELETE_KEY, &pb), model.empty() ? 98 : 59) << step;
+        } else if (op == 8) {
+            ParmBlock pb = Block(Key(k, 4, 4));
+            int32_t result = Msg(c, DBM_SEEK_KEY, &pb);
+            auto it = std::find_if(model.begin(), model.end(), [&](auto &e) { return e.first == keyOf(k); });
+            EXPECT_EQ(result, it == model.end() ? 59 : 0) << step;
+        } else {
+            auto it = model.begin();
+            std::advance(it, rng() % model.size());
+            ParmBlock pb = Block(it->first.substr(0, 4), it->second);
+            pb.recno2 = nextRecno;
+            ASSERT_EQ(Msg(c, DBM_CHANGE_RECNO, &pb), 0) << step;
+            auto changed = *it;
+            model.erase(it);
+            changed.second = nextRecno++;
+            model.insert(changed);
+        }
+        if (step % 250 == 249) {
+            for (int16_t s = 1; s <= 2; ++s) {
+                auto &m = sides[s - 1].model;
+                std::multiset<std::pair<std::string, uint32_t>> walked;
+                std::vector<std::string> order;
+                ParmBlock pb = Block();
+                if (!m.empty()) {
+                    int32_t r = Msg(s, DBM_FIRST, &pb);
+                    for (size_t i = 0; i < m.size(); ++i) {
+                        walked.insert({std::string(pb.key, 100), uint32_t(r)});
+                        order.push_back(std::string(pb.key, 100));
+                        r = Msg(s, DBM_NEXT, &pb);
+                    }
+                }
+                EXPECT_EQ(walked, m) << "channel " << s << " step " << step;
+                EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+                pb = Block();
+                EXPECT_EQ(Msg(s, DBM_COUNT_KEYS, &pb), m.empty() ? 98 : 0);
+                if (!m.empty()) {
+                    EXPECT_EQ(pb.recno, m.size());
+                }
+                EXPECT_TRUE(IndexSound(dir_.file(sides[s - 1].name))) << "step " << step;
+                deepest = std::max(deepest, ndx::Check(dir_.file(sides[s - 1].name)).depth);
+            }
+        }
+    }
+    EXPECT_GE(deepest, 4);  // branches under branches: their rebalancing ran
+    for (int16_t c = 1; c <= 2; ++c) EXPECT_EQ(Msg(c, DBM_CLOSE_INDEX), 0);
 }
 
 }  // namespace
