@@ -36,12 +36,14 @@ struct FieldTable {
     CommandFile file;
     TableLayout layout;
 
-    // allowEmpty: a table without fields yet (code 11) counts as one with no fields.
-    int16_t Open(const char *tableName, bool allowEmpty = false) {
+    int16_t Open(const char *tableName) {
         std::string name = tableName;
         Upper(name.data());
-        if (int16_t code = file.Open(name, ts::OpenMode::ReadWriteExclusive, ts::FileRole::Table))
-            return code;
+        return file.Open(name, ts::OpenMode::ReadWriteExclusive, ts::FileRole::Table);
+    }
+    // The header and descriptors. allowEmpty: a table without fields yet (code 11) counts as one
+    // with no fields.
+    int16_t Read(bool allowEmpty = false) {
         int16_t code = ReadTableLayout(file.get(), &layout);
         if (code == ts::kErrNoFields && allowEmpty) {
             ts::ClearErrorCell();
@@ -97,11 +99,12 @@ char TypeLetter(const char *typeWord) {
 int16_t FieldAdd(const char *tableName, const char *nameWord, const char *typeWord,
                  const char *widthWord, const char *decimalsWord) {
     FieldTable t;
-    if (int16_t code = t.Open(tableName, true)) return code;
+    if (int16_t code = t.Open(tableName)) return code;
     char name[16];
     if (int16_t code = CheckedName(nameWord, name)) return code;
     char type = TypeLetter(typeWord);
     if (uint16_t code = ts::CheckFieldDefinition(type, widthWord, decimalsWord)) return int16_t(code);
+    if (int16_t code = t.Read(true)) return code;
     ts::TableHeader &h = t.layout.header;
     if (t.layout.fieldCount + 1 > ts::kMaxFields) return Fail(kTooManyFields);
     if (h.recordCount > 0) return Fail(kHasRecords);
@@ -122,6 +125,7 @@ int16_t FieldAdd(const char *tableName, const char *nameWord, const char *typeWo
 int16_t FieldDelete(const char *tableName, const char *nameWord) {
     FieldTable t;
     if (int16_t code = t.Open(tableName)) return code;
+    if (int16_t code = t.Read()) return code;
     ts::TableHeader &h = t.layout.header;
     if (h.recordCount > 0) return Fail(kHasRecords);
     std::string name = nameWord;
@@ -169,6 +173,7 @@ int16_t FieldRename(const char *tableName, const char *oldWord, const char *newW
     if (int16_t code = t.Open(tableName)) return code;
     char name[16];
     if (int16_t code = CheckedName(newWord, name)) return code;
+    if (int16_t code = t.Read()) return code;
     if (t.Find(name) >= 0) return Fail(kNameExists);
     std::string old = oldWord;
     Upper(old.data());
@@ -191,6 +196,7 @@ int16_t FieldReplace(const char *tableName, const char *oldWord, const char *new
     if (int16_t code = CheckedName(newWord, name)) return code;
     char type = TypeLetter(typeWord);
     if (uint16_t code = ts::CheckFieldDefinition(type, widthWord, decimalsWord)) return int16_t(code);
+    if (int16_t code = t.Read()) return code;
     ts::TableHeader &h = t.layout.header;
     if (h.recordCount > 0) return Fail(kHasRecords);
     if (t.Find(name) >= 0) return Fail(kNameExists);
@@ -220,6 +226,7 @@ int16_t FieldCopy(const char *tableName, const char *oldWord, const char *newWor
     if (int16_t code = t.Open(tableName)) return code;
     char name[16];
     if (int16_t code = CheckedName(newWord, name)) return code;
+    if (int16_t code = t.Read()) return code;
     ts::TableHeader &h = t.layout.header;
     if (t.layout.fieldCount + 1 > ts::kMaxFields) return Fail(kTooManyFields);
     if (h.recordCount > 0) return Fail(kHasRecords);
@@ -244,6 +251,7 @@ int16_t FieldCopy(const char *tableName, const char *oldWord, const char *newWor
 int16_t FieldList(const char *tableName) {
     FieldTable t;
     if (int16_t code = t.Open(tableName)) return code;
+    if (int16_t code = t.Read()) return code;
     for (size_t i = 0; i < t.layout.descriptors.size(); ++i) {
         const ts::FieldDescriptor &d = t.layout.descriptors[i];
         char name[ts::kFieldNameSize + 1] = {};
@@ -261,6 +269,7 @@ int16_t FieldRead(const char *tableName, const char *fieldWord, const char *reco
     uint32_t recno = static_cast<uint32_t>(ReadLong(recordWord));
     // Compared unsigned, like record numbers: a negative length is above every width.
     uint16_t length = static_cast<uint16_t>(ReadInt(lengthWord));
+    if (int16_t code = t.Read()) return code;
     const ts::TableHeader &h = t.layout.header;
     if (h.recordCount == 0) return Fail(kNoRecords);
     if (recno == 0 || recno > h.recordCount) return Fail(kNoSuchRecord);
