@@ -121,9 +121,8 @@ int BuildCacheCapacity(uint32_t recordCount, uint16_t keysPerPage, int16_t given
         total += p;
     }
     total = std::min<uint64_t>(total * 2, kMaxBuildCachePages);
-    if (givenPages <= 0) return 0;
     int64_t capacity = int64_t(largestFree / kCachePageBytes) - 2;
-    if (givenPages < capacity) capacity = givenPages;
+    if (givenPages > 0 && givenPages < capacity) capacity = givenPages;
     capacity = std::min<int64_t>(capacity, int64_t(total));
     return capacity < 3 ? 0 : static_cast<int>(capacity);
 }

@@ -8,12 +8,12 @@ namespace jax {
 // complete index or no index file. Gives 0 or the code.
 int16_t BuildIndexFile(const char *table, const char *keyField, const char *index);
 
-// The page cache capacity for a build. How many pages are held changes no byte of the index,
-// only the time: the pages are written once at the end instead of after every change. The
-// table store's cache finds a page by scanning its directory, which costs more than the reads it
-// saves (a million C50 keys: 21.4 s with 120 pages, 14.6 s without), so a build runs without it
-// unless the command line names a page count; then the classic rule applies: that count, within
-// twice the estimated tree, what memory allows and kMaxBuildCachePages (below 3: off).
+// The page cache capacity for a build, by the classic rule: twice the estimated tree, within
+// what memory allows and kMaxBuildCachePages, or the command line's page count when that is
+// smaller (below 3: off). How many pages are held changes no byte of the index, only the time:
+// the table store's cache finds a page by scanning its directory, so it pays where the keys
+// come in clusters (a million records by a 15-valued CATEGORY: 4.1 s with 120 pages, 11.2 s
+// without) and costs where they are spread (a million titles: 20.8 s against 14.1 s).
 int BuildCacheCapacity(uint32_t recordCount, uint16_t keysPerPage, int16_t givenPages,
                        uint32_t largestFree);
 inline constexpr int kMaxBuildCachePages = 120;

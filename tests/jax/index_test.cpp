@@ -306,14 +306,14 @@ TEST_F(Indexes, LocateThroughAnIndex) {
 
 namespace {
 
-TEST(BuildCache, HeldOnlyWhenAskedAndWithinTheClassicBounds) {
+TEST(BuildCache, FollowsTheClassicRule) {
     struct Case {
         uint32_t records;
         int16_t given;
         uint32_t largestFree;
         int pages;
     } cases[] = {
-        {60, 0, 1u << 20, 0},          // not asked: off
+        {60, 0, 1u << 20, 10},         // not asked: twice the estimated tree (1 + 3 + 1 pages)
         {60, 2, 1u << 20, 0},          // below 3: off
         {60, 500, 1u << 20, 10},       // twice the estimated tree (1 + 3 + 1 pages)
         {60, 5, 1u << 20, 5},          // the count given

@@ -163,6 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     "this line is past the eighth group\r\n",
                                     0}));
 
+TEST_F(Selection, AGroupFileThatCannotBePositionedGives60) {
+    jaxtest::WriteBytes("G.TXT", "set\r\nA=Legal\r\nB=Tax\r\n");
+    plat::fault::FailNth(plat::fault::Op::Seek, 2, plat::kDosGeneralFailure);  // its first line end
+    EXPECT_EQ(Run("COUNT T CATEGORY=@file(G.TXT)").code, 60);
+    plat::fault::Reset();
+    ExpectNothingHeld();
+}
+
 TEST_F(Selection, AMissingGroupFileGivesTheSecondFileCode) {
     EXPECT_EQ(Run("COUNT T CATEGORY=@file(NONE.TXT)").code, 88);
     ExpectNothingHeld();
