@@ -27,6 +27,16 @@ HWND MouseTarget(POINT screen, LPARAM *clientPoint, bool *inClient) {
 }
 
 }  // namespace
+
+// The second press of a double click: WM_LBUTTONDBLCLK in place of a button down.
+void InjectSecondDown(POINT screen) {
+    LPARAM at = 0;
+    bool inClient = false;
+    HWND target = MouseTarget(screen, &at, &inClient);
+    if (!target || !inClient || !EffectivelyEnabled(*Find(target))) return;
+    PostMessage(target, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+}
+
 }  // namespace plat::ui
 
 namespace plat {
@@ -104,12 +114,8 @@ void InjectClick(POINT screenPoint, bool doubleClick) {
     InjectMouseDown(screenPoint);
     InjectMouseUp(screenPoint);
     if (!doubleClick) return;
-    LPARAM at = 0;
-    bool inClient = false;
-    HWND target = MouseTarget(screenPoint, &at, &inClient);
-    if (!target || !inClient || !EffectivelyEnabled(*Find(target))) return;
-    PostMessage(target, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    PostMessage(target, WM_LBUTTONUP, 0, at);
+    ui::InjectSecondDown(screenPoint);
+    InjectMouseUp(screenPoint);
 }
 
 }  // namespace plat

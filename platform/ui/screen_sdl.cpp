@@ -138,15 +138,7 @@ private:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 POINT p{static_cast<int16_t>(e.button.x), static_cast<int16_t>(e.button.y)};
                 if (e.button.clicks >= 2) {
-                    LPARAM dummy = 0;
-                    (void)dummy;
-                    HWND target = WindowFromPoint(p);
-                    if (target && IsWindowEnabled(target)) {
-                        POINT c = p;
-                        ScreenToClient(target, &c);
-                        PostMessage(target, WM_LBUTTONDBLCLK, MK_LBUTTON,
-                                    MAKELPARAM(static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.y)));
-                    }
+                    InjectSecondDown(p);
                 } else {
                     InjectMouseDown(p);
                 }

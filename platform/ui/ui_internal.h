@@ -150,6 +150,7 @@ std::unique_ptr<Backend> MakeScreenBackend(const char *title);
 bool CallInputProvider();
 bool AskProvider(bool waiting);  // marks the call as a wait or a poll
 void ApplyCursor(HCURSOR cursor);
+void InjectSecondDown(POINT screen);  // input.cpp
 
 // ---- classes (classes.cpp) --------------------------------------------------------------------
 const WNDCLASS *FindClass(const std::string &name);
