@@ -412,7 +412,7 @@ bool SetMenu(HWND window, HMENU menu) {
     if (!w || !IsTopLevel(*w)) return false;
     RECT client = ClientRectOnScreen(*w);
     w->menu = menu;
-    w->ownsMenu = false;
+    w->ownsMenu = menu != 0;  // the menu now in place goes with the window; the one replaced does not
     RECT after = ClientRectOnScreen(*w);
     // The client area keeps its place on the screen; the window grows or shrinks around it.
     w->rect.top = static_cast<int16_t>(w->rect.top - (after.top - client.top));

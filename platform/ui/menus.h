@@ -33,6 +33,7 @@ VELPLAT_API void RegisterMenuTemplate(const MenuTemplate *menuTemplate);
 VELPLAT_API HMENU LoadMenu(HINSTANCE instance, const char *name);
 VELPLAT_API bool DestroyMenu(HMENU menu);
 VELPLAT_API HMENU GetMenu(HWND window);
+// The menu in place when a window is destroyed is destroyed with it; one replaced is not.
 VELPLAT_API bool SetMenu(HWND window, HMENU menu);
 VELPLAT_API HMENU GetSubMenu(HMENU menu, int position);
 VELPLAT_API int GetMenuItemCount(HMENU menu);

@@ -64,6 +64,7 @@ HWND CreateWindow(const char *className, const char *text, uint32_t style, int x
         // A top-level window's "parent" is its owner, and the owner is always top-level.
         w.owner = parent ? RootOf(parent) : 0;
         w.menu = menuOrId;
+        w.ownsMenu = menuOrId != 0;  // a window's menu goes with it
     }
     w.rect = {Clamp16(x), Clamp16(y), Clamp16(x + width), Clamp16(y + height)};
     HWND handle = w.handle;
@@ -271,10 +272,10 @@ bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) 
     MoveTree(*w, x - w->rect.left, y - w->rect.top);
     w->rect.right = Clamp16(w->rect.left + width);
     w->rect.bottom = Clamp16(w->rect.top + height);
-    if (repaint || true) {  // what was under the old place must be drawn again either way
-        InvalidateScreenArea(old);
-        InvalidateWhole(window);
-    }
+    // What lay under the old place is drawn again whether or not the window repaints itself.
+    (void)repaint;
+    InvalidateScreenArea(old);
+    InvalidateWhole(window);
     RECT client;
     GetClientRect(window, &client);
     SendMessage(window, WM_MOVE, 0, MAKELPARAM(static_cast<uint16_t>(x), static_cast<uint16_t>(y)));
