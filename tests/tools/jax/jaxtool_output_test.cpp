@@ -77,6 +77,12 @@ TEST_F(JaxToolOutput, TableDumpShowsLiveAndMarkedRecords) {
     EXPECT_NE(out.find("is not a dBASE table"), std::string::npos) << out;
     Jax("--table NONE.DBF", &status);
     EXPECT_EQ(status, 254);
+    Jax("--table", &status);
+    EXPECT_EQ(status, 254);
+    out = Jax("--help", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("--table FILE"), std::string::npos) << out;
+    EXPECT_NE(out.find("for FIELD LIST the fields"), std::string::npos) << out;
 }
 
 }  // namespace
