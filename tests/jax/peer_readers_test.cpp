@@ -99,10 +99,35 @@ TEST_F(Peers, OverflowTablesOfAListingAreTablesToo) {
     ExpectNothingHeld();
 }
 
+TEST_F(Peers, EveryOverflowTableOfAWideListing) {
+    std::string listing = ".NLX            T REP DG F WID  DC DEP  COL ROW FLG DBG COMMENTS\r\n";
+    for (int i = 0; i < 60; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%-16sC          250     001  015 %03d 000 000\r\n",
+                      ("W" + std::to_string(i)).c_str(), i + 1);
+        listing += line;
+    }
+    WriteBytes("WIDE.NLX", listing + "\x1A");
+    ASSERT_EQ(Run("SCOPY WIDE.NLX WIDE"), 0);
+    const char *names[] = {"WIDE.DBF", "WIDE.DBX", "WIDE.DBY", "WIDE.DBZ"};
+    for (int t = 0; t < 4; ++t) {
+        std::string d = Dump(names[t]);
+        EXPECT_EQ(d.substr(0, d.find(' ')), "W" + std::to_string(15 * t)) << names[t];
+        EXPECT_NE(d.find("W" + std::to_string(15 * t + 14) + " C 250 0\ndeleted 0\n"), std::string::npos) << d;
+    }
+    ExpectNothingHeld();
+}
+
 TEST_F(Peers, GdalReadsTheTablesWithTheirValues) {
     if (!Have("ogrinfo")) GTEST_SKIP() << "GDAL is not installed";
     ASSERT_EQ(Run("EXPORT P P4 DB4"), 0);
-    for (const char *file : {"P.DBF", "P4.DBF"}) {
+    ASSERT_EQ(Run("SCOPY P Q"), 0);
+    ASSERT_EQ(Run("COPY P Q"), 0);
+    WriteBytes("H.ACD", "{\r\nNAME,C,12\r\nAMOUNT,N,9,2\r\nBORN,D,8\r\n}\r\n");
+    std::string data = ReadBytes("IN.ACD");
+    WriteBytes("H.ACD", ReadBytes("H.ACD") + data);
+    ASSERT_EQ(Run("IMPORT H FRESH +ACDL"), 0);
+    for (const char *file : {"P.DBF", "P4.DBF", "Q.DBF", "FRESH.DBF"}) {
         std::string info = Capture(std::string("ogrinfo -ro -al ") + file);
         EXPECT_NE(info.find("Feature Count: 3"), std::string::npos) << file;
         EXPECT_NE(info.find("NAME (String) = Anna Smith"), std::string::npos) << info;
@@ -111,6 +136,9 @@ TEST_F(Peers, GdalReadsTheTablesWithTheirValues) {
         EXPECT_NE(info.find("AMOUNT (Real) = -0.75"), std::string::npos) << info;
         EXPECT_NE(info.find("BORN (Date) = 2000/02/29"), std::string::npos) << info;
     }
+    WriteBytes("FORMS.LUX", "|FLUX1 forms|\r\nLease form  |\r\n\x1A");
+    ASSERT_EQ(Run("IMPORT FORMS L LUX"), 0);
+    EXPECT_NE(Capture("ogrinfo -ro -al L.DBF").find("FORMS (String) = Lease form"), std::string::npos);
     ExpectNothingHeld();
 }
 
