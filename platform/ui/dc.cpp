@@ -123,7 +123,7 @@ int SaveDC(HDC dc) {
     DeviceContext *d = FindDc(dc);
     if (!d) return 0;
     d->saved.push_back(d->state);
-    for (HGDIOBJ o : {d->state.font, d->state.brush, d->state.bitmap})
+    for (HGDIOBJ o : {d->state.font, d->state.brush, d->state.bitmap, d->state.penObject})
         if (GdiObject *object = FindObject(o)) ++object->selected;
     return static_cast<int>(d->saved.size());
 }
@@ -134,7 +134,7 @@ bool RestoreDC(HDC dc, int saved) {
     if (saved < 0) saved = static_cast<int>(d->saved.size()) + saved + 1;
     if (saved < 1 || saved > static_cast<int>(d->saved.size())) return false;
     while (static_cast<int>(d->saved.size()) >= saved) {
-        for (HGDIOBJ o : {d->state.font, d->state.brush, d->state.bitmap})
+        for (HGDIOBJ o : {d->state.font, d->state.brush, d->state.bitmap, d->state.penObject})
             if (GdiObject *object = FindObject(o)) --object->selected;
         d->state = d->saved.back();
         d->saved.pop_back();
@@ -209,6 +209,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         if (!d->memory) return 0;
         slot = &d->state.bitmap;
         break;
+    case GdiKind::Pen: slot = &d->state.penObject; break;
     }
     HGDIOBJ old = *slot;
     if (GdiObject *previous = FindObject(old)) --previous->selected;
@@ -313,14 +314,43 @@ bool MoveTo(HDC dc, int x, int y) {
 bool LineTo(HDC dc, int x, int y) {
     DeviceContext *d = FindDc(dc);
     if (!d) return false;
+    GdiObject *pen = FindObject(d->state.penObject);
     int x0 = d->state.pen.x, y0 = d->state.pen.y;
     int steps = std::max(std::abs(x - x0), std::abs(y - y0));
-    // The end point itself is not drawn.
-    for (int i = 0; i < steps; ++i) {
-        int px = x0 + (x - x0) * i / steps, py = y0 + (y - y0) * i / steps;
-        SetPixel(dc, px, py, d->state.text);
+    // The end point itself is not drawn; a wider pen draws a square of its width at each point.
+    if (pen && !pen->hollow) {
+        int w = pen->width;
+        for (int i = 0; i < steps; ++i) {
+            int px = x0 + (x - x0) * i / steps, py = y0 + (y - y0) * i / steps;
+            RECT dot;
+            SetRect(&dot, px - (w - 1) / 2, py - (w - 1) / 2, px - (w - 1) / 2 + w, py - (w - 1) / 2 + w);
+            Fill(*d, ToDevice(*d, dot), pen->colour);
+        }
     }
     d->state.pen = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    return true;
+}
+
+bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
+    DeviceContext *d = FindDc(dc);
+    if (!d) return false;
+    RECT r;
+    SetRect(&r, left, top, right, bottom);
+    GdiObject *brush = FindObject(d->state.brush);
+    GdiObject *pen = FindObject(d->state.penObject);
+    bool framed = pen && !pen->hollow;
+    RECT inside = r;
+    if (framed) InflateRect(&inside, -pen->width, -pen->width);
+    if (brush && !brush->hollow) Fill(*d, ToDevice(*d, inside), brush->colour);
+    if (framed) {
+        int w = pen->width;
+        RECT edges[4];
+        SetRect(&edges[0], r.left, r.top, r.right, r.top + w);
+        SetRect(&edges[1], r.left, r.bottom - w, r.right, r.bottom);
+        SetRect(&edges[2], r.left, r.top + w, r.left + w, r.bottom - w);
+        SetRect(&edges[3], r.right - w, r.top + w, r.right, r.bottom - w);
+        for (RECT &e : edges) Fill(*d, ToDevice(*d, e), pen->colour);
+    }
     return true;
 }
 

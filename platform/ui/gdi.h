@@ -51,17 +51,19 @@ VELPLAT_API void SetViewportOrg(HDC dc, int x, int y);
 VELPLAT_API bool DPtoLP(HDC dc, POINT *points, int count);
 VELPLAT_API bool LPtoDP(HDC dc, POINT *points, int count);
 
-// ---- objects --------------------------------------------------------------------------------
+// ---- objects (brushes, pens, fonts, bitmaps) --------------------------------------------------------------------------------
 
 inline constexpr int WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 3,
-                     BLACK_BRUSH = 4, NULL_BRUSH = 5, SYSTEM_FONT = 13, ANSI_VAR_FONT = 12,
-                     ANSI_FIXED_FONT = 11;
+                     BLACK_BRUSH = 4, NULL_BRUSH = 5, WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8,
+                     SYSTEM_FONT = 13, ANSI_VAR_FONT = 12, ANSI_FIXED_FONT = 11;
 VELPLAT_API HGDIOBJ GetStockObject(int index);
 // Gives the object of the same kind it replaces (0 on failure).
 VELPLAT_API HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // Stock objects and objects selected into a context are not deleted (false).
 VELPLAT_API bool DeleteObject(HGDIOBJ object);
 VELPLAT_API HBRUSH CreateSolidBrush(COLORREF color);
+inline constexpr int PS_SOLID = 0, PS_NULL = 5;  // other styles draw solid
+VELPLAT_API HGDIOBJ CreatePen(int style, int width, COLORREF color);
 // The number of GDI objects and contexts a program holds (stock objects not counted).
 VELPLAT_API int GdiObjectCount();
 
@@ -132,7 +134,9 @@ VELPLAT_API void InvertRect(HDC dc, const RECT *rect);
 VELPLAT_API COLORREF GetPixel(HDC dc, int x, int y);  // 0xFFFFFFFF outside
 VELPLAT_API COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 VELPLAT_API bool MoveTo(HDC dc, int x, int y);
-VELPLAT_API bool LineTo(HDC dc, int x, int y);  // a one-pixel line in the text colour
+VELPLAT_API bool LineTo(HDC dc, int x, int y);  // in the selected pen (default: black, 1 pixel)
+// Filled with the selected brush and framed with the selected pen, inside the rectangle.
+VELPLAT_API bool Rectangle(HDC dc, int left, int top, int right, int bottom);
 
 // ---- bitmaps --------------------------------------------------------------------------------
 

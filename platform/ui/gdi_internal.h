@@ -22,7 +22,7 @@ struct FontData {
     bool fixedPitch = false;
 };
 
-enum class GdiKind { Font, Brush, Bitmap };
+enum class GdiKind { Font, Brush, Bitmap, Pen };
 
 struct GdiObject {
     GdiKind kind;
@@ -30,7 +30,8 @@ struct GdiObject {
     int selected = 0;  // contexts it is selected into
     FontData font;
     COLORREF colour = 0;
-    bool hollow = false;  // NULL_BRUSH
+    bool hollow = false;  // NULL_BRUSH, NULL_PEN
+    int width = 1;        // a pen's
     cairo_surface_t *surface = nullptr;  // bitmap, CAIRO_FORMAT_RGB24
     ~GdiObject();
 };
@@ -39,9 +40,10 @@ struct DcState {
     HFONT font = 0;
     HBRUSH brush = 0;
     HBITMAP bitmap = 0;
+    HGDIOBJ penObject = 0;
     COLORREF text = RGB(0, 0, 0), background = RGB(255, 255, 255);
     int bkMode = OPAQUE;
-    POINT windowOrg, viewportOrg, pen;
+    POINT windowOrg, viewportOrg, pen;  // pen: the current position of MoveTo and LineTo
 };
 
 struct DeviceContext {

@@ -148,6 +148,9 @@ HGDIOBJ MakeStock(int index) {
     case DKGRAY_BRUSH: object->kind = GdiKind::Brush; object->colour = RGB(64, 64, 64); break;
     case BLACK_BRUSH: object->kind = GdiKind::Brush; object->colour = RGB(0, 0, 0); break;
     case NULL_BRUSH: object->kind = GdiKind::Brush; object->hollow = true; break;
+    case WHITE_PEN: object->kind = GdiKind::Pen; object->colour = RGB(255, 255, 255); break;
+    case BLACK_PEN: object->kind = GdiKind::Pen; object->colour = RGB(0, 0, 0); break;
+    case NULL_PEN: object->kind = GdiKind::Pen; object->hollow = true; break;
     case SYSTEM_FONT:
     case ANSI_VAR_FONT:
     case ANSI_FIXED_FONT: {
@@ -191,7 +194,8 @@ HDC AddDc(std::unique_ptr<DeviceContext> dc) {
     dc->handle = h;
     if (!dc->state.font) dc->state.font = GetStockObject(SYSTEM_FONT);
     if (!dc->state.brush) dc->state.brush = GetStockObject(WHITE_BRUSH);
-    for (HGDIOBJ o : {dc->state.font, dc->state.brush, dc->state.bitmap})
+    if (!dc->state.penObject) dc->state.penObject = GetStockObject(BLACK_PEN);
+    for (HGDIOBJ o : {dc->state.font, dc->state.brush, dc->state.bitmap, dc->state.penObject})
         if (GdiObject *object = FindObject(o)) ++object->selected;
     Table().contexts[h] = std::move(dc);
     return h;
@@ -200,8 +204,11 @@ HDC AddDc(std::unique_ptr<DeviceContext> dc) {
 void RemoveDc(HDC dc) {
     DeviceContext *d = FindDc(dc);
     if (!d) return;
-    for (HGDIOBJ o : {d->state.font, d->state.brush, d->state.bitmap})
+    for (HGDIOBJ o : {d->state.font, d->state.brush, d->state.bitmap, d->state.penObject})
         if (GdiObject *object = FindObject(o)) --object->selected;
+    for (const DcState &saved : d->saved)
+        for (HGDIOBJ o : {saved.font, saved.brush, saved.bitmap, saved.penObject})
+            if (GdiObject *object = FindObject(o)) --object->selected;
     Table().contexts.erase(dc);
 }
 
@@ -267,6 +274,15 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     auto object = std::make_unique<GdiObject>();
     object->kind = GdiKind::Brush;
     object->colour = color & 0x00FFFFFF;
+    return AddObject(std::move(object));
+}
+
+HGDIOBJ CreatePen(int style, int width, COLORREF color) {
+    auto object = std::make_unique<GdiObject>();
+    object->kind = GdiKind::Pen;
+    object->colour = color & 0x00FFFFFF;
+    object->width = std::max(1, width);
+    object->hollow = style == PS_NULL;
     return AddObject(std::move(object));
 }
 

@@ -134,8 +134,9 @@ TEST_F(GdiTest, ContextsSaveAndRestoreTheirObjectsAndStockObjectsStay) {
     EXPECT_EQ(lf.lfHeight, -12);
     EXPECT_STREQ(lf.lfFaceName, "Helv");
     DeleteObject(helv);
-    // A line in the text colour, its end point left out; PatBlt inverts.
-    SetTextColor(dc, RGB(0, 0, 255));
+    // A line in the pen, its end point left out; PatBlt inverts.
+    HGDIOBJ blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+    HGDIOBJ oldPen = SelectObject(dc, blue);
     MoveTo(dc, 5, 50);
     LineTo(dc, 15, 50);
     EXPECT_EQ(GetPixel(dc, 5, 50), RGB(0, 0, 255));
@@ -143,6 +144,17 @@ TEST_F(GdiTest, ContextsSaveAndRestoreTheirObjectsAndStockObjectsStay) {
     EXPECT_EQ(GetPixel(dc, 15, 50), RGB(255, 255, 255));
     PatBlt(dc, 5, 50, 2, 1, DSTINVERT);
     EXPECT_EQ(GetPixel(dc, 5, 50), RGB(255, 255, 0));
+    // A rectangle: the brush inside, the pen around.
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(GRAY_BRUSH));
+    Rectangle(dc, 60, 60, 80, 80);
+    EXPECT_EQ(GetPixel(dc, 60, 60), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 79, 70), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 70, 70), RGB(128, 128, 128));
+    EXPECT_EQ(GetPixel(dc, 80, 70), RGB(255, 255, 255));
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    EXPECT_TRUE(DeleteObject(blue));
     ReleaseDC(window, dc);
 }
 
