@@ -10,9 +10,22 @@ void Upper(char *word) {
         if (*word >= 'a' && *word <= 'z') *word = static_cast<char>(*word - 'a' + 'A');
 }
 
+namespace {
+
+// The first dot of the name's last path component: a directory of a host path may hold dots
+// of its own ("/srv/forms.v2/KELP2"), which are no extension.
+char *ExtensionDot(char *word) {
+    char *name = word;
+    for (char *p = word; *p != '\0'; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
+    return std::strchr(name, '.');
+}
+
+}  // namespace
+
 int16_t DefaultExtension(char *word, std::string_view extension, int16_t code) {
     Upper(word);
-    char *dot = std::strchr(word, '.');
+    char *dot = ExtensionDot(word);
     if (dot == nullptr) {
         size_t end = std::strlen(word);
         word[end] = '.';
@@ -29,7 +42,7 @@ int16_t DefaultExtension(char *word, std::string_view extension, int16_t code) {
 
 int16_t DefaultTableName(char *word) {
     Upper(word);
-    char *dot = std::strchr(word, '.');
+    char *dot = ExtensionDot(word);
     if (dot == nullptr) return DefaultExtension(word, "DBF", 17);
     return (dot[1] == 'D' && dot[2] == 'B') ? 0 : 17;
 }

@@ -12,7 +12,8 @@ namespace jax {
 void Upper(char *word);
 
 // Upper-cases the word; with a "." in it the two characters after the first "." must be "DB"
-// (DBF, DB3, a bare DB), else 17; without one ".DBF" is appended. Gives 0 or the code.
+// (DBF, DB3, a bare DB), else 17; without one ".DBF" is appended. Gives 0 or the code. The dot
+// is looked for in the last path component only (after the last '\', '/' or ':').
 int16_t DefaultTableName(char *word);
 // The same for an index: the three characters after the first "." must be "NDX", else 18;
 // without a "." ".NDX" is appended.

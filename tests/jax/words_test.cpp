@@ -88,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"A.TXT", 0, 17, nullptr}, NameCase{"A.", 0, 17, nullptr},
                       NameCase{"i", 1, 0, "I.NDX"}, NameCase{"I.IDX", 1, 18, nullptr},
                       NameCase{"I.ND", 1, 18, nullptr}, NameCase{"l", 2, 0, "L.NLX"},
-                      NameCase{"l.nlx", 2, 0, "L.NLX"}, NameCase{"l.txt", 2, 118, nullptr}));
+                      NameCase{"l.nlx", 2, 0, "L.NLX"}, NameCase{"l.txt", 2, 118, nullptr},
+                      NameCase{"/srv/forms.v2/kelp2", 0, 0, "/SRV/FORMS.V2/KELP2.DBF"},
+                      NameCase{"C:\\A.B\\T.NDX", 1, 0, "C:\\A.B\\T.NDX"},
+                      NameCase{"C:\\A.DBF\\T.TXT", 0, 17, nullptr}));
 
 TEST(Numbers, ReadAsDecimalWithTheirSignAndSaturate) {
     EXPECT_EQ(jax::ReadLong("  42x"), 42);
