@@ -41,18 +41,21 @@ namespace plat {
 using namespace ui;
 
 HWND SetFocus(HWND window) {
-    HWND old = focus;
-    if (window && !IsWindow(window)) return old;
-    if (window == old) return old;
+    HWND previous = focus;
+    if (window && !IsWindow(window)) return previous;
+    if (window == previous) return previous;
     if (window) {
         HWND root = RootOf(window);
         if (root != active && root) SetActiveWindow(root);
         if (Window *r = Find(root)) r->lastFocus = window;
     }
+    // Activating the window's dialog may have moved the focus already.
+    HWND old = focus;
+    if (window == old) return previous;
     focus = window;
     if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, window, 0);
     if (focus == window && window && IsWindow(window)) SendMessage(window, WM_SETFOCUS, old, 0);
-    return old;
+    return previous;
 }
 
 HWND GetFocus() { return focus; }

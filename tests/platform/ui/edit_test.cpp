@@ -95,6 +95,37 @@ TEST_F(EditTest, SelectionKeysAndDelete) {
     });
 }
 
+TEST_F(EditTest, EveryFocusGainedIsLostAgain) {
+    Run([](HWND d) {
+        SetFocus(GetDlgItem(d, 11));
+        SetFocus(GetDlgItem(d, 12));
+    });
+    // The first edit had the focus when the dialog started; each edit got and lost it in turn.
+    for (uint16_t id : {10, 11}) {
+        EXPECT_EQ(Count(id, EN_SETFOCUS), 1) << id;
+        EXPECT_EQ(Count(id, EN_KILLFOCUS), 1) << id;
+    }
+}
+
+int16_t FocusInInitProc(HWND d, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetFocus(GetDlgItem(d, 11));  // the procedure chooses the focus itself
+        return 0;
+    }
+    return uitest::RecordingProc(d, message, wParam, lParam);
+}
+
+TEST_F(EditTest, AFocusChosenInInitDialogLeavesNoOtherControlFocused) {
+    bool onEleven = false;
+    Play({[&] {
+        onEleven = GetDlgCtrlID(GetFocus()) == 11;
+        EndDialog(GetActiveWindow(), 1);
+    }});
+    DialogBox(0, "EDITS", 0, FocusInInitProc);
+    EXPECT_TRUE(onEleven);
+    EXPECT_EQ(Count(10, EN_SETFOCUS), Count(10, EN_KILLFOCUS));
+}
+
 TEST_F(EditTest, AReadOnlyEditKeepsItsText) {
     Run([](HWND d) {
         SetDlgItemText(d, 12, "fixed");
