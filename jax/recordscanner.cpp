@@ -38,11 +38,8 @@ void RecordScanner::Fill() {
     int64_t low = step_ > 0 ? next_ : next_ - count + 1;
     int64_t offset = headerLength_ + (low - 1) * int64_t(recordLength_);
     uint32_t bytes = count * recordLength_;
-    int32_t got = 0;
-    if (plat::SeekFile(file_, offset, plat::SeekFrom::Start) == offset) {
-        got = bytes == 0 ? 0 : plat::ReadFile(file_, buffer_, bytes);
-        if (got < 0) got = 0;
-    }
+    int32_t got = bytes == 0 ? 0 : plat::ReadFileAt(file_, offset, buffer_, bytes);
+    if (got < 0) got = 0;
     bufferFirst_ = low;
     bufferCount_ = recordLength_ == 0 ? count : static_cast<uint32_t>(got) / recordLength_;
     shortRead_ = bufferCount_ < count;

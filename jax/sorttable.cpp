@@ -57,7 +57,11 @@ int16_t CopyInIndexOrder(ts::OpenIndex &index, plat::HFILE source, const TableIn
         // An entry naming no record of the table belongs to a damaged index.
         if (entry.recno == 0 || entry.recno > info.recordCount())
             return ts::SetErrorCell(ts::kErrTableRead);
-        if (!ts::ReadRecord(source, info.header, entry.recno, record.data())) return LastCode();
+        // One positioned read per record, in index order.
+        int64_t offset = int64_t(ts::RecordOffset(info.header, entry.recno));
+        if (plat::ReadFileAt(source, offset, record.data(), info.recordLength()) !=
+            int32_t(info.recordLength()))
+            return ts::SetErrorCell(ts::kErrTableRead);
         if (int16_t code = output.Append(record.chars())) return code;
         ++*copied;
         ReportProgress(static_cast<int32_t>(*copied), static_cast<int32_t>(info.recordCount()));
