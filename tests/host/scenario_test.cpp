@@ -19,6 +19,7 @@ TEST(Scenario, TheDemoIsPlayedThroughEveryKindOfControl) {
     EXPECT_TRUE(run.HasInOrder({"window \"Platform Demo\" shown",
                                 "message box \"Fruit\" \"Fig\" [OK]",
                                 "message box answered OK",
+                                "message box \"Fruit\" \"apple\" [OK]",
                                 "beep",
                                 "message box \"Demo Message\" \"This is the platform's message box.\\nIt has two lines.\" [OK Cancel] information",
                                 "message box answered Cancel",
@@ -67,7 +68,9 @@ TEST(Scenario, AModulesOwnDialogMenuAndStringsAndItsMessageBoxes) {
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(run.HasInOrder({"window \"Module Box From Strings\" shown",
                                 "message box \"Module Box\" \"Asked from the menu\" [OK] warning",
-                                "call RUNDIALOG -> 1", "call ASKUSER -> 7"}))
+                                "call RUNDIALOG -> 1",
+                                "message box \"Host test\" \"Proceed?\\nThe answer is returned.\" [Yes No] question",
+                                "call ASKUSER -> 7"}))
         << run.out;
 }
 

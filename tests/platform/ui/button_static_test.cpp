@@ -26,7 +26,8 @@ protected:
                  {300, "STATIC", "Centred", 5, 80, 90, 10, SS_CENTER},
                  {301, "STATIC", "", 100, 80, 20, 10, SS_BLACKRECT},
                  {302, "STATIC", "", 130, 80, 20, 10, SS_WHITERECT},
-                 {303, "STATIC", "", 160, 80, 20, 10, SS_BLACKFRAME}});
+                 {303, "STATIC", "", 160, 80, 20, 10, SS_BLACKFRAME},
+                 {304, "STATIC", "Right", 5, 95, 90, 10, SS_RIGHT}});
         made = true;
     }
     void TearDown() override {
@@ -114,6 +115,17 @@ TEST_F(ButtonTest, RectanglesAndFramesAreDrawnInTheirColours) {
         }
         EXPECT_FALSE(inkLeft);
         EXPECT_TRUE(inkMiddle);
+        // Right-aligned text: ink at the right end, none at the left.
+        RECT right;
+        GetWindowRect(GetDlgItem(d, 304), &right);
+        bool inkStart = false, inkEnd = false;
+        COLORREF face = ScreenPixel(right.left + 1, right.top);
+        for (int y = right.top; y < right.bottom; ++y) {
+            for (int x = right.left; x < right.left + 20; ++x) inkStart |= ScreenPixel(x, y) != face;
+            for (int x = right.right - 8; x < right.right; ++x) inkEnd |= ScreenPixel(x, y) != face;
+        }
+        EXPECT_FALSE(inkStart);
+        EXPECT_TRUE(inkEnd);
         // The dialog itself is painted in the system's button face colour.
         POINT corner = uitest::ScreenPoint(d, 1, 1);
         EXPECT_EQ(ScreenPixel(corner.x, corner.y), GetSysColor(COLOR_BTNFACE));

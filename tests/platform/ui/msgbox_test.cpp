@@ -76,6 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"EscYesNoStays", kMbYesNo, VK_ESCAPE, 0}),
     [](const auto &p) { return std::string(p.param.name); });
 
+TEST_F(MessageBoxTest, TheBoxIsCentredOnTheScreen) {
+    RECT r{};
+    Play({[&] {
+        GetWindowRect(GetActiveWindow(), &r);
+        InjectKey(VK_RETURN, 0);
+    }});
+    MessageBox(0, "A line of text for the box", "Centred", kMbOk | kMbIconExclamation);
+    EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 4);
+    EXPECT_NEAR((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 8);
+    EXPECT_GT(r.right - r.left, 100);
+}
+
 TEST_F(MessageBoxTest, WithoutInputTheDefaultButtonAnswers) {
     EXPECT_EQ(MessageBox(0, "x", "y", kMbOkCancel), kIdOk);
     EXPECT_EQ(MessageBox(0, "x", "y", kMbYesNo | kMbDefButton2), kIdNo);
