@@ -230,6 +230,9 @@ int16_t ImportRecords(CommandFile &source, const std::string &tableName, int for
         if (code != 0) return Fail(code);
         in.Consume(used);
         if (int16_t c = CheckHeader(entries, &header)) return c;
+        // A header of no entries has no field to take a value: nothing could be imported, and
+        // a table created from it would have records but no fields.
+        if (header.descriptors.empty()) return Fail(kNoCommonField);
         if (!exists) {
             if (int16_t c = CreateFromHeader(&table, tableName, header, &layout)) return c;
         } else {

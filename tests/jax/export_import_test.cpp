@@ -254,6 +254,7 @@ TEST_F(Importing, FaultyStructureHeaders) {
         {"{\r\nNAME,N,5,4\r\n}\r\n", 41},    {"{\r\n_NAME,C,1\r\n}\r\n", 49},
         {"{\r\nELEVENCHARS,C,1\r\n}\r\n", 38}, {many + "}\r\n", 140},
         {wide + "}\r\n", 102},
+        {"{\r\n}\r\n", 33},  // no field at all
     };
     for (const Case &c : cases) {
         WriteBytes("IN.ACD", c.header + "\"x\"\r\n");
@@ -262,6 +263,7 @@ TEST_F(Importing, FaultyStructureHeaders) {
     }
     const Case merge[] = {
         {"NAME,C,10\x05{", 81}, {"{\x12NAME,C,10\x05", 82}, {"{\x12NAME,C,10\x12}x\x05", 104},
+        {"{}\x05", 33},
         {"{\x12NAME C,10\x12}\x05", 84}, {"{\x12NAME,C,10\x12   ", 83},
     };
     for (const Case &c : merge) {
