@@ -193,3 +193,30 @@ TEST_F(DialogTest, ClicksOnStaticsAndGroupBoxesReachTheDialogItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, RunningDialogsAndBoxesAgainAndAgainLeavesNothingBehind) {
+    uitest::MakeTemplate("AGAIN", "Again", OkCancel());
+    auto once = [&] {
+        Play({[] {
+                  HWND d = GetActiveWindow();
+                  SetDlgItemText(d, 102, "some text");
+                  SetFocus(GetDlgItem(d, 102));
+                  InjectKey(VK_TAB, 0);
+              },
+              [] { InjectKey(VK_RETURN, 0); }});
+        EXPECT_EQ(DialogBox(0, "AGAIN", 0, uitest::EndOnButtonProc), IDOK);
+        Play({[] { InjectKey(VK_RETURN, 0); }});
+        MessageBox(0, "Again?", "Box", kMbYesNo | kMbIconQuestion);
+        PumpPendingMessages();
+    };
+    once();
+    int objects = GdiObjectCount(), windows = WindowCount();
+    for (int i = 0; i < 30; ++i) once();
+    EXPECT_EQ(GdiObjectCount(), objects);
+    EXPECT_EQ(WindowCount(), windows);
+    EXPECT_EQ(windows, 0);
+}
+
+}  // namespace
