@@ -12,9 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "help/le_field.h"
+#include "platform/platform.h"
 
 namespace help {
+
+using plat::FieldText;
+using plat::LeI16;
+using plat::LeU16;
+using plat::LeU32;
+using plat::SetFieldText;
 
 inline constexpr uint32_t kHeaderSize = 34;
 inline constexpr uint32_t kTopicSize = 80;

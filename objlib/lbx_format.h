@@ -12,9 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "objlib/le_field.h"
+#include "platform/platform.h"
 
 namespace objlib {
+
+using plat::FieldText;
+using plat::LeI16;
+using plat::LeU16;
+using plat::LeU32;
+using plat::SetFieldText;
 
 inline constexpr uint32_t kHeaderSize = 32;
 inline constexpr uint32_t kEntrySize = 66;

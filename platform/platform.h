@@ -12,6 +12,7 @@
 //   atoms.h    global atoms
 //   msgbox.h   message boxes and the beep
 //   endian.h   little-endian loads and stores for file formats
+//   record_fields.h  little-endian number and fixed text fields of packed records
 //   fault.h    fault injection for tests
 //   ui/user.h, ui/dialogs.h, ui/controls.h, ui/menus.h, ui/gdi.h, ui/screen.h
 //              windows, dialogs, controls, menus, drawing, the virtual screen and backends
@@ -29,6 +30,7 @@
 #include "platform/modules.h"
 #include "platform/msgbox.h"
 #include "platform/profile.h"
+#include "platform/record_fields.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/gdi.h"

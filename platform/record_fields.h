@@ -1,14 +1,14 @@
-// Little-endian numbers inside packed on-disk records: a record is read into its struct with a
-// plain copy of its bytes, and each number is read and written through platform/endian.h, so
-// the records mean the same on any host.
+// Little-endian numbers and fixed-size text inside packed on-disk records: a record is read into
+// its struct with a plain copy of its bytes, and each number is read and written through
+// platform/endian.h, so the records mean the same on any host.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/endian.h"
 
-namespace objlib {
+namespace plat {
 
 struct LeU16 {
     uint8_t bytes[2];
@@ -43,4 +43,4 @@ void SetFieldText(char (&field)[N], std::string_view text) {
     for (size_t i = 0; i < N; ++i) field[i] = i < n ? text[i] : '\0';
 }
 
-}  // namespace objlib
+}  // namespace plat
