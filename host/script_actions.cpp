@@ -87,9 +87,9 @@ const KeyName kKeys[] = {{"enter", VK_RETURN}, {"return", VK_RETURN}, {"esc", VK
                          {"pagedown", VK_NEXT}, {"home", VK_HOME},    {"end", VK_END},    {"space", VK_SPACE},
                          {"backspace", VK_BACK}, {"delete", VK_DELETE}, {"del", VK_DELETE}};
 
-void PressKey(ScriptRunner &r, const std::string &spec) {
+void PressKey(ScriptRunner &r, const std::string &keyName) {
     uint8_t mods = 0;
-    std::string rest = spec;
+    std::string rest = keyName;
     for (;;) {
         size_t plus = rest.find('+');
         if (plus == std::string::npos || plus == 0) break;
@@ -97,7 +97,7 @@ void PressKey(ScriptRunner &r, const std::string &spec) {
         if (mod == "shift") mods |= kShift;
         else if (mod == "ctrl" || mod == "control") mods |= kControl;
         else if (mod == "alt") mods |= kAlt;
-        else r.Fail("not a key: " + spec);
+        else r.Fail("not a key: " + keyName);
         rest = rest.substr(plus + 1);
     }
     std::string name = Lower(rest);
@@ -108,7 +108,7 @@ void PressKey(ScriptRunner &r, const std::string &spec) {
         if (!mods) return InjectChar(c);  // a letter typed as it stands, capitals with Shift
         return InjectKey(static_cast<uint16_t>(std::toupper(static_cast<unsigned char>(c))), mods);
     }
-    r.Fail("not a key: " + spec);
+    r.Fail("not a key: " + keyName);
 }
 
 const struct {
