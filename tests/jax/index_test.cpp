@@ -221,6 +221,40 @@ TEST_F(Indexes, WhenTheOldIndexCannotComeBackItStaysAsJaxtemp) {
     ExpectNothingHeld();
 }
 
+// Whatever fails during REINDEX, the index's data lies under one of the two names: the rebuilt
+// index or the old one under its own name, or (code 7) the old one as JAXTEMP.NDX.
+TEST_F(Indexes, EveryFaultOfReindexKeepsTheIndexUnderOneOfTheTwoNames) {
+    ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
+    const std::string built = jaxtest::ReadBytes("TI.NDX");
+    for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
+                               plat::fault::Op::Alloc, plat::fault::Op::Rename,
+                               plat::fault::Op::Delete}) {
+        for (int n = 1;; ++n) {
+            plat::DeleteFile("JAXTEMP.NDX");
+            jaxtest::WriteBytes("TI.NDX", built);
+            plat::fault::Reset();
+            if (op == plat::fault::Op::Read || op == plat::fault::Op::Write)
+                plat::fault::ShortNth(op, n, 1);
+            else
+                plat::fault::FailNth(op, n, plat::kDosGeneralFailure);
+            int16_t code = Run("REINDEX T TI");
+            bool fired = plat::fault::Fired();
+            plat::fault::Reset();
+            std::string where = std::to_string(static_cast<int>(op)) + " " + std::to_string(n);
+            if (code == 0 || (code == 7 && !jaxtest::Exists("TI.NDX"))) {
+                // Rebuilt (a failed delete of the old copy leaves it behind), or the old one
+                // parked under the temporary name.
+                std::string kept = jaxtest::ReadBytes(code == 0 ? "TI.NDX" : "JAXTEMP.NDX");
+                EXPECT_EQ(kept, built) << where;
+            } else {
+                EXPECT_EQ(jaxtest::ReadBytes("TI.NDX"), built) << where << " code " << code;
+            }
+            ExpectNothingHeld();
+            if (!fired) break;
+        }
+    }
+}
+
 TEST_F(Indexes, SortByAFieldWritesTheRecordsInKeyOrder) {
     ASSERT_EQ(Run("SORT T TITLE S"), 0);
     auto expected = Expected([&](const Row &a, const Row &b) {
