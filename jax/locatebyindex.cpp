@@ -1,5 +1,5 @@
 // LOCATE with an index: the first entry in index order that satisfies one plain condition.
-// Only the index is read; the table's name was checked by the dispatcher.
+// The index is searched; the table is only read for its key field's type and decimals.
 #include <algorithm>
 #include <string>
 
@@ -22,9 +22,27 @@ ts::PatternKind KindOf(Pattern pattern) {
     return ts::PatternKind::None;
 }
 
+// The index file does not say whether a numeric key holds dates, nor with how many decimals it
+// is compared; the key field of the table does. Without them a date could never be found (its
+// text would be compared as a plain number with the stored day numbers) and a key like 12.5
+// would compare as 13. So the table is read for the field's type and decimals when it can be;
+// when it cannot, the search goes on as the index alone allows, and the table's state is no
+// failure of this command.
+void TakeKeyForm(const char *tableName, const std::string &field, ts::IndexSettings *settings) {
+    EngineFile table;
+    TableInfo info;
+    FieldInfo key;
+    if (table.Open(tableName, OpenMode::ReadShared, FileRole::Table) == 0 &&
+        ReadTableInfo(table.get(), &info) == 0 && LookUpField(table.get(), info, field, &key) == 0) {
+        settings->dateKey = key.type() == 'D';
+        settings->decimals = key.descriptor.decimals;
+    }
+    ts::ClearErrorCell();
+}
+
 }  // namespace
 
-int16_t LocateByIndex(const char *, const char *conditionWord, const char *indexName,
+int16_t LocateByIndex(const char *tableName, const char *conditionWord, const char *indexName,
                       int32_t *found) {
     Condition condition;
     if (int16_t code = ParsePlainCondition(conditionWord, &condition))
@@ -38,6 +56,7 @@ int16_t LocateByIndex(const char *, const char *conditionWord, const char *index
     if (expression != condition.fieldName) return ts::SetErrorCell(57);
 
     ts::IndexSettings &settings = index.settings();
+    TakeKeyForm(tableName, condition.fieldName, &settings);
     settings.pattern = KindOf(condition.value.pattern);
     settings.fold = condition.value.fold;
     std::string value(condition.value.text);

@@ -314,6 +314,24 @@ TEST_F(Indexes, EveryFaultOfSortLeavesNoTargetAndNoTemporaryIndex) {
     }
 }
 
+TEST_F(Indexes, LocateThroughDateAndDecimalIndexes) {
+    jaxtest::WriteBytes("D.DBF", jaxtest::MakeTable({{"DAY", 'D', 8}, {"AMT", 'N', 6, 1}},
+                                                    {{{"20260301", "4.0"}}, {{"20260115", "12.5"}},
+                                                     {{"20251231", "-3.5"}}, {{"20260115", "7.2"}}}));
+    ASSERT_EQ(Run("INDEX D DAY DD"), 0);
+    ASSERT_EQ(Run("INDEX D AMT DA"), 0);
+    int16_t code = 0;
+    EXPECT_EQ(Locate("LOCATE D DAY=20260115 DD.NDX", &code), 2);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Locate("LOCATE D DAY>20260115 DD.NDX", &code), 1);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Locate("LOCATE D AMT=12.5 DA.NDX", &code), 2);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Locate("LOCATE D AMT<0 DA.NDX", &code), 3);
+    EXPECT_EQ(code, 0);
+    ExpectNothingHeld();
+}
+
 TEST_F(Indexes, LocateThroughAnIndex) {
     ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
     int16_t code = 0;
