@@ -1,21 +1,8 @@
 #include "help_test_support.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 namespace helptest {
 
 void HelpTest::SetUp() {
-    char pattern[] = "/tmp/velhelp-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    previous_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(dir_);
-    setenv("VEL_WININI", Path("WIN.INI").c_str(), 1);
     plat::fault::Reset();
     plat::ClearMessageBoxLog();
     plat::SetMessageBoxHandler([this](const plat::ShownMessageBox &box) -> int16_t {
@@ -28,9 +15,6 @@ void HelpTest::SetUp() {
 void HelpTest::TearDown() {
     plat::fault::Reset();
     plat::SetMessageBoxHandler(nullptr);
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 std::vector<uint8_t> HelpTest::Compile(const std::string &name, const std::string &source) {
@@ -42,14 +26,11 @@ std::vector<uint8_t> HelpTest::Compile(const std::string &name, const std::strin
 }
 
 void HelpTest::WriteBytes(const std::string &name, const std::vector<uint8_t> &bytes) {
-    std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
-    std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    dir_.Write(name, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
 std::vector<uint8_t> HelpTest::ReadBytes(const std::string &name) {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return veltest::ReadBytes(Path(name));
 }
 
 void HelpTest::SetHelpDirectory(const std::string &value) {

@@ -9,6 +9,7 @@
 
 #include "help/help.h"
 #include "platform/platform.h"
+#include "support/scratch_dir.h"
 #include "tools/hlxc/hlxc.h"
 
 namespace helptest {
@@ -19,7 +20,7 @@ protected:
     void TearDown() override;
 
     // Host path of a file in the scratch directory.
-    std::string Path(const std::string &name) const { return dir_ + "/" + name; }
+    std::string Path(const std::string &name) const { return dir_.file(name); }
     // Compiles `source` into the scratch file `name` and gives its bytes.
     std::vector<uint8_t> Compile(const std::string &name, const std::string &source);
     void WriteBytes(const std::string &name, const std::vector<uint8_t> &bytes);
@@ -34,7 +35,7 @@ protected:
     int baseFiles_ = 0, baseBlocks_ = 0;
 
 private:
-    std::string dir_, previous_;
+    veltest::ScratchDir dir_;
     int16_t answer_ = 0;
 };
 

@@ -83,26 +83,4 @@ std::string Banner() {
            "\n";
 }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "macscan-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary directory";
-    path_ = pattern;
-    previous_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void TempDir::Write(const std::string &name, std::string_view bytes) const {
-    const std::filesystem::path target = std::filesystem::path(path_) / name;
-    std::filesystem::create_directories(target.parent_path());
-    std::ofstream file(target, std::ios::binary);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file) ADD_FAILURE() << "cannot write " << name;
-}
-
 }  // namespace macscan::test

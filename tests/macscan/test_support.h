@@ -7,6 +7,7 @@
 
 #include "macscan/block_scan.h"
 #include "macscan/macro_state.h"
+#include "support/scratch_dir.h"
 
 namespace macscan::test {
 
@@ -37,19 +38,6 @@ RunResult RunTail(std::string_view commandTail);
 std::string Banner();
 
 // A fresh temporary directory, made the current directory for the life of the object.
-class TempDir {
-public:
-    TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    ~TempDir();
-    const std::string &path() const { return path_; }
-    // Writes `bytes` to `name` inside the directory.
-    void Write(const std::string &name, std::string_view bytes) const;
-
-private:
-    std::string path_;
-    std::string previous_;
-};
+using TempDir = veltest::ScratchDir;
 
 }  // namespace macscan::test

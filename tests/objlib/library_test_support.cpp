@@ -1,21 +1,10 @@
 #include "library_test_support.h"
 
-#include <stdlib.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace objlibtest {
 
 void LibraryTest::SetUp() {
-    char pattern[] = "/tmp/vellib-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    previous_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(dir_);
-    setenv("VEL_WININI", Path("WIN.INI").c_str(), 1);
     plat::fault::Reset();
     plat::ClearMessageBoxLog();
     plat::SetMessageBoxHandler([this](const plat::ShownMessageBox &box) -> int16_t {
@@ -31,23 +20,16 @@ void LibraryTest::TearDown() {
     plat::fault::Reset();
     plat::ClearFixedClock();
     plat::SetMessageBoxHandler(nullptr);
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
-Bytes LibraryTest::ReadBytes(const std::string &name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+Bytes LibraryTest::ReadBytes(const std::string &name) const { return veltest::ReadBytes(Path(name)); }
 
 void LibraryTest::WriteBytes(const std::string &name, const Bytes &bytes) const {
-    std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    veltest::WriteBytes(Path(name), bytes);
 }
 
 bool LibraryTest::Exists(const std::string &name) const {
-    return std::filesystem::exists(Path(name));
+    return veltest::HostExists(Path(name));
 }
 
 void LibraryTest::Create() {

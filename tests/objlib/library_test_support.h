@@ -11,6 +11,7 @@
 #include "fake_dialog.h"
 #include "objlib/objlib.h"
 #include "platform/platform.h"
+#include "support/scratch_dir.h"
 
 namespace objlibtest {
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::string Path(const std::string &name) const { return dir_ + "/" + name; }
+    std::string Path(const std::string &name) const { return dir_.file(name); }
     Bytes ReadBytes(const std::string &name) const;
     void WriteBytes(const std::string &name, const Bytes &bytes) const;
     bool Exists(const std::string &name) const;
@@ -47,7 +48,7 @@ protected:
     int baseFiles_ = 0, baseBlocks_ = 0;
 
 private:
-    std::string dir_, previous_;
+    veltest::ScratchDir dir_;
 };
 
 // A library written byte by byte, for damaged directories: entries are (mark, name,

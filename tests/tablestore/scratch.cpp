@@ -12,37 +12,6 @@
 
 namespace tstest {
 
-ScratchDir::ScratchDir() {
-    char pattern[] = "/tmp/veltable-XXXXXX";
-    path_ = mkdtemp(pattern);
-    char *cwd = getcwd(nullptr, 0);
-    previous_ = cwd ? cwd : "/";
-    free(cwd);
-    (void)chdir(path_.c_str());
-    setenv("VEL_WININI", file("WIN.INI").c_str(), 1);
-}
-
-ScratchDir::~ScratchDir() {
-    (void)chdir(previous_.c_str());
-    std::error_code ec;
-    for (auto &e : std::filesystem::recursive_directory_iterator(path_, ec))
-        std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-}
-
-std::vector<uint8_t> ReadBytes(const std::string &hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string &hostPath, const std::vector<uint8_t> &bytes) {
-    std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-bool HostExists(const std::string &hostPath) { return std::filesystem::exists(hostPath); }
-
 std::vector<uint8_t> TableBytes(const std::vector<TestField> &fields,
                                 const std::vector<std::vector<std::string>> &records) {
     uint16_t recordLength = 1;

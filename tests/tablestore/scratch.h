@@ -5,26 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace tstest {
 
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir &) = delete;
-    ScratchDir &operator=(const ScratchDir &) = delete;
-
-    const std::string &path() const { return path_; }
-    std::string file(const std::string &name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-    std::string previous_;
-};
-
-std::vector<uint8_t> ReadBytes(const std::string &hostPath);
-void WriteBytes(const std::string &hostPath, const std::vector<uint8_t> &bytes);
-bool HostExists(const std::string &hostPath);
+using veltest::HostExists;
+using veltest::ReadBytes;
+using veltest::ScratchDir;
+using veltest::WriteBytes;
 
 // A field of a test table: name, type, width, decimals.
 struct TestField {

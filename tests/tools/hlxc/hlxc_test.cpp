@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "help/help.h"
+#include "support/scratch_dir.h"
 #include "tools/hlxc/hlxc.h"
 
 namespace {
@@ -221,9 +222,8 @@ TEST(Hlxc, DumpRefusesFilesThatLie) {
 
 // The program itself: compile to a file, dump it, and fail without leaving output.
 TEST(HlxcProgram, CompilesAndDumps) {
-    char pattern[] = "/tmp/hlxc-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern, hlxc = std::string(VEL_BIN_DIR) + "/hlxc";
+    veltest::ScratchDir scratch;
+    const std::string dir = scratch.path(), hlxc = std::string(VEL_BIN_DIR) + "/hlxc";
     {
         std::ofstream(dir + "/a.src") << kRich;
         std::ofstream(dir + "/bad.src") << "topic a 1 \"A\"\nlink nowhere\nend\n";
@@ -237,7 +237,6 @@ TEST(HlxcProgram, CompilesAndDumps) {
     EXPECT_NE(std::system((hlxc + " " + dir + "/bad.src -o " + dir + "/bad.hlx 2>/dev/null").c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(dir + "/bad.hlx"));
     EXPECT_NE(std::system((hlxc + " 2>/dev/null").c_str()), 0);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

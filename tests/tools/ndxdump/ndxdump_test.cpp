@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/scratch_dir.h"
 #include "tablestore/tablestore.h"
 
 namespace {
@@ -33,8 +34,7 @@ Result Dump(const std::string &args) {
 class NdxDump : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ndxdump-XXXXXX";
-        dir_ = mkdtemp(pattern);
+        dir_ = scratch_.path();
         file_ = dir_ + "/T.NDX";
         ASSERT_TRUE(ts::CreateIndexFile(file_, "CODE", 6, 0));
         plat::FileGuard f(ts::OpenEngineFile(file_, ts::OpenMode::ReadWriteExclusive, ts::FileRole::Index));
@@ -47,7 +47,7 @@ protected:
         }
         ASSERT_TRUE(index.WriteHeader());
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    veltest::ScratchDir scratch_;
     std::string dir_, file_;
 };
 
