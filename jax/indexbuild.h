@@ -12,8 +12,8 @@ int16_t BuildIndexFile(const char *table, const char *keyField, const char *inde
 // what memory allows and kMaxBuildCachePages, or the command line's page count when that is
 // smaller (below 3: off). How many pages are held changes no byte of the index, only the time:
 // the table store's cache finds a page by scanning its directory, so it pays where the keys
-// come in clusters (a million records by a 15-valued CATEGORY: 4.1 s with 120 pages, 11.2 s
-// without) and costs where they are spread (a million titles: 20.8 s against 14.1 s).
+// come in clusters and costs where they are spread, so without a count on the command line
+// INDEX first looks at the table's first keys (see keysample.h).
 int BuildCacheCapacity(uint32_t recordCount, uint16_t keysPerPage, int16_t givenPages,
                        uint32_t largestFree);
 inline constexpr int kMaxBuildCachePages = 120;

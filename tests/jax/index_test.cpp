@@ -379,3 +379,60 @@ TEST(BuildCache, FollowsTheClassicRule) {
 }
 
 }  // namespace
+
+#include "jax/keysample.h"
+
+namespace {
+
+class KeySample : public jaxtest::JaxTest {
+protected:
+    jax::KeySpread SpreadOf(const std::vector<std::string> &keys, int16_t *code) {
+        std::vector<Row> rows;
+        for (const std::string &k : keys) rows.push_back({{k}});
+        jaxtest::WriteBytes("K.DBF", jaxtest::MakeTable({{"KEY", 'C', 8}}, rows));
+        plat::FileGuard file(ts::OpenEngineFile("K.DBF", ts::OpenMode::ReadShared, ts::FileRole::Table));
+        jax::TableInfo info;
+        EXPECT_EQ(jax::ReadTableInfo(file.get(), &info), 0);
+        jax::KeySpread spread = jax::KeySpread::Clustered;
+        *code = jax::SampleKeySpread(file.get(), info, 1, 8, &spread);
+        return spread;
+    }
+};
+
+TEST_F(KeySample, TellsSpreadKeysFromClusteredOnes) {
+    std::vector<std::string> spread, repeated, ascending, descending;
+    for (int i = 0; i < 300; ++i) {
+        spread.push_back(std::to_string((i * 7919) % 1000));
+        repeated.push_back(std::to_string(i % 15));
+        char text[16];
+        std::snprintf(text, sizeof text, "%06d", i);
+        ascending.push_back(text);
+        std::snprintf(text, sizeof text, "%06d", 1000 - i);
+        descending.push_back(text);
+    }
+    int16_t code = -1;
+    EXPECT_EQ(SpreadOf(spread, &code), jax::KeySpread::Spread);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(SpreadOf(repeated, &code), jax::KeySpread::Clustered);
+    EXPECT_EQ(SpreadOf(ascending, &code), jax::KeySpread::Clustered);
+    EXPECT_EQ(SpreadOf(descending, &code), jax::KeySpread::Clustered);
+    EXPECT_EQ(SpreadOf({"a", "b"}, &code), jax::KeySpread::Clustered);  // too few to tell
+    ExpectNothingHeld();
+}
+
+TEST_F(KeySample, AnIndexOfSpreadKeysIsTheSameWithAndWithoutTheCache) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 400; ++i) rows.push_back({{std::to_string((i * 7919) % 1000)}});
+    jaxtest::WriteBytes("K.DBF", jaxtest::MakeTable({{"KEY", 'C', 8}}, rows));
+    ASSERT_EQ(VELDB3JAX(1, 0, 0, const_cast<char *>("INDEX K KEY K1")), 0);
+    ASSERT_EQ(VELDB3JAX(1, 0, 0, const_cast<char *>("INDEX K KEY K2 500")), 0);
+    EXPECT_EQ(jaxtest::ReadBytes("K1.NDX"), jaxtest::ReadBytes("K2.NDX"));
+    // A table shorter than its count: the look at the first keys already gives 44.
+    std::string bytes = jaxtest::ReadBytes("K.DBF");
+    jaxtest::WriteBytes("K.DBF", bytes.substr(0, bytes.size() - 9 * 300));
+    EXPECT_EQ(VELDB3JAX(1, 0, 0, const_cast<char *>("INDEX K KEY K3")), 44);
+    EXPECT_FALSE(jaxtest::Exists("K3.NDX"));
+    ExpectNothingHeld();
+}
+
+}  // namespace
