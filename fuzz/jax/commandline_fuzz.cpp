@@ -59,6 +59,13 @@ Fixture &Setup() {
         if (mkdtemp(templ.data()) == nullptr) std::abort();
         x.dir = templ;
         std::filesystem::current_path(x.dir);
+        // The working directory goes when the run ends.
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::path dir = std::filesystem::current_path(ec);
+            std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+            if (dir.filename().string().rfind("jaxfuzz", 0) == 0) std::filesystem::remove_all(dir, ec);
+        });
         setenv("VEL_WININI", (x.dir / "WIN.INI").c_str(), 1);
         plat::SetMessageBoxHandler([](const plat::ShownMessageBox &) { return int16_t{plat::kIdYes}; });
         x.table = MakeTable();
