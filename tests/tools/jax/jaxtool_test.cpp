@@ -1,6 +1,9 @@
 // The jax tool as people and scripts use it: output, exit status, -f, the INDEX question.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -93,7 +96,11 @@ TEST_F(JaxTool, AnswersTheIndexQuestionAsTold) {
 }
 
 TEST_F(JaxTool, DrawsProgressOnATerminalOnly) {
-    // script(1) gives jax a terminal for its output.
+    // script(1) gives jax a terminal for its output; a machine without pseudo-terminals (a bare
+    // chroot) cannot show this.
+    int pty = posix_openpt(O_RDWR | O_NOCTTY);
+    if (pty < 0) GTEST_SKIP() << "no pseudo-terminal to be had here";
+    close(pty);
     std::string command = "cd '" + dir_.string() + "' && VEL_WININI=WIN.INI script -qec \"'" VEL_BIN_DIR
                           "/jax' --progress 'COUNT KELP2 CATEGORY=Legal'\" /dev/null </dev/null";
     FILE *pipe = popen(command.c_str(), "r");
