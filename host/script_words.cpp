@@ -4,6 +4,26 @@
 
 namespace velhost {
 
+namespace {
+
+// Reads a quoted part whose opening quote stands just before line[i], up to its closing quote,
+// into `out` with the escapes \n, \t, \r and \<char>; false when the quote is not closed.
+bool ReadQuoted(const std::string &line, size_t &i, std::string &out) {
+    while (i < line.size()) {
+        char q = line[i++];
+        if (q == '"') return true;
+        if (q == '\\' && i < line.size()) {
+            char e = line[i++];
+            out += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+        } else {
+            out += q;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<std::vector<Word>> SplitWords(const std::string &line, std::string *error) {
     std::vector<Word> words;
     size_t i = 0;
@@ -18,21 +38,7 @@ std::optional<std::vector<Word>> SplitWords(const std::string &line, std::string
         if (c == '"') {
             w.quoted = true;
             ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                char q = line[i++];
-                if (q == '"') {
-                    closed = true;
-                    break;
-                }
-                if (q == '\\' && i < line.size()) {
-                    char e = line[i++];
-                    w.text += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
-                } else {
-                    w.text += q;
-                }
-            }
-            if (!closed) {
+            if (!ReadQuoted(line, i, w.text)) {
                 *error = "a quote is not closed";
                 return std::nullopt;
             }
@@ -44,21 +50,7 @@ std::optional<std::vector<Word>> SplitWords(const std::string &line, std::string
                     continue;
                 }
                 ++i;
-                bool closed = false;
-                while (i < line.size()) {
-                    char q = line[i++];
-                    if (q == '"') {
-                        closed = true;
-                        break;
-                    }
-                    if (q == '\\' && i < line.size()) {
-                        char e = line[i++];
-                        w.text += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
-                    } else {
-                        w.text += q;
-                    }
-                }
-                if (!closed) {
+                if (!ReadQuoted(line, i, w.text)) {
                     *error = "a quote is not closed";
                     return std::nullopt;
                 }
