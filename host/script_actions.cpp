@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "script_runner.h"
+#include "window_text.h"
 
 using namespace plat;
 
@@ -13,21 +14,6 @@ namespace {
 std::string Lower(std::string s) {
     for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string ClassName(HWND window) {
-    char name[32] = {};
-    GetClassName(window, name, sizeof name);
-    return name;
-}
-
-std::string ItemText(HWND list, int index) {
-    int n = static_cast<int>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
-    if (n < 0) return {};
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(n));
-    return text;
 }
 
 // An item by "#index", by its whole text, or else by the start of its text (case ignored).

@@ -6,26 +6,12 @@
 #include <sstream>
 
 #include "script_runner.h"
+#include "window_text.h"
 
 using namespace plat;
 
 namespace velhost {
 namespace {
-
-std::string ClassName(HWND window) {
-    char name[32] = {};
-    GetClassName(window, name, sizeof name);
-    return name;
-}
-
-std::string ItemText(HWND list, int index) {
-    int n = static_cast<int>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
-    if (n < 0) return {};
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(n));
-    return text;
-}
 
 std::vector<std::string> Items(HWND list) {
     std::vector<std::string> items;
