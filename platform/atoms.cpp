@@ -79,7 +79,8 @@ int GlobalGetAtomName(ATOM atom, char *buffer, int size) {
         return 0;
     }
     if (atom < kFirstStringAtom) {
-        text = "#" + std::to_string(atom);
+        text = std::to_string(atom);
+        text.insert(text.begin(), '#');
     } else {
         size_t index = atom - kFirstStringAtom;
         if (index >= Atoms().size() || Atoms()[index].references == 0) {

@@ -45,7 +45,7 @@ std::string DriveDirectory(char letter) {
     char upper = detail::FoldAscii(letter);
     if (upper < 'A' || upper > 'Z') return {};
     std::string dir = ProfileString("VelDrives", std::string_view(&upper, 1));
-    if (dir.empty() && upper == 'C') dir = "/";
+    if (dir.empty() && upper == 'C') return std::string(1, '/');
     return dir;
 }
 
@@ -96,7 +96,7 @@ ResolvedPath ResolveDosPath(std::string_view dosPath) {
         }
         current = std::move(next);
     }
-    if (current.empty()) current = ".";
+    if (current.empty()) current.push_back('.');
     result.hostPath = std::move(current);
     result.exists = exists;
     return result;
