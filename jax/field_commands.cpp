@@ -32,6 +32,12 @@ constexpr int16_t kNoRecords = 123;
 constexpr int16_t kTooManyFields = 140;
 
 // The table a FIELD subcommand works on, open read and write, exclusive.
+// Gives a descriptor a new name (already checked and upper case), zero-filled.
+void SetFieldName(ts::FieldDescriptor &d, const char *name) {
+    std::memset(d.name, 0, sizeof d.name);
+    std::memcpy(d.name, name, std::strlen(name));
+}
+
 struct FieldTable {
     CommandFile file;
     TableLayout layout;
@@ -60,6 +66,12 @@ struct FieldTable {
                 return static_cast<int>(i);
         }
         return -1;
+    }
+    // The field a command word names (any case); -1 when there is none.
+    int FindWord(const char *word) const {
+        std::string upper = word;
+        Upper(upper.data());
+        return Find(upper.c_str());
     }
     uint64_t DescriptorOffset(size_t i) const { return 32 + 32 * uint64_t(i); }
     int16_t WriteDescriptor(size_t i, const ts::FieldDescriptor &d) {
@@ -175,13 +187,10 @@ int16_t FieldRename(const char *tableName, const char *oldWord, const char *newW
     if (int16_t code = CheckedName(newWord, name)) return code;
     if (int16_t code = t.Read()) return code;
     if (t.Find(name) >= 0) return Fail(kNameExists);
-    std::string old = oldWord;
-    Upper(old.data());
-    int index = t.Find(old.c_str());
+    int index = t.FindWord(oldWord);
     if (index < 0) return Fail(kNoSuchField);
     ts::FieldDescriptor d = t.layout.descriptors[size_t(index)];
-    std::memset(d.name, 0, sizeof d.name);
-    std::memcpy(d.name, name, std::strlen(name));
+    SetFieldName(d, name);
     if (int16_t code = t.WriteDescriptor(size_t(index), d)) return code;
     if (int16_t code = t.WriteHeader()) return code;
     ReportStatus("\n\nFIELD RENAME completed.\n");
@@ -200,16 +209,13 @@ int16_t FieldReplace(const char *tableName, const char *oldWord, const char *new
     ts::TableHeader &h = t.layout.header;
     if (h.recordCount > 0) return Fail(kHasRecords);
     if (t.Find(name) >= 0) return Fail(kNameExists);
-    std::string old = oldWord;
-    Upper(old.data());
-    int index = t.Find(old.c_str());
+    int index = t.FindWord(oldWord);
     if (index < 0) return Fail(kNoSuchField);
     ts::FieldDescriptor d = t.layout.descriptors[size_t(index)];
     uint8_t width = static_cast<uint8_t>(ts::TextToInteger(widthWord));
     uint32_t length = uint32_t(h.recordLength) - d.width + width;
     if (length > ts::kMaxRecordLength) return Fail(kRecordTooLong);
-    std::memset(d.name, 0, sizeof d.name);
-    std::memcpy(d.name, name, std::strlen(name));
+    SetFieldName(d, name);
     d.type = type;
     d.width = width;
     d.decimals = static_cast<uint8_t>(ts::TextToInteger(decimalsWord));
@@ -231,14 +237,11 @@ int16_t FieldCopy(const char *tableName, const char *oldWord, const char *newWor
     if (t.layout.fieldCount + 1 > ts::kMaxFields) return Fail(kTooManyFields);
     if (h.recordCount > 0) return Fail(kHasRecords);
     if (t.Find(name) >= 0) return Fail(kNameExists);
-    std::string old = oldWord;
-    Upper(old.data());
-    int index = t.Find(old.c_str());
+    int index = t.FindWord(oldWord);
     if (index < 0) return Fail(kNoSuchField);
     ts::FieldDescriptor d = t.layout.descriptors[size_t(index)];
     if (h.recordLength + d.width > ts::kMaxRecordLength) return Fail(kRecordTooLong);
-    std::memset(d.name, 0, sizeof d.name);
-    std::memcpy(d.name, name, std::strlen(name));
+    SetFieldName(d, name);
     if (int16_t code = t.AppendDescriptor(d)) return code;
     h.headerLength = static_cast<uint16_t>(h.headerLength + 32);
     h.recordLength = static_cast<uint16_t>(h.recordLength + d.width);
