@@ -31,13 +31,13 @@ constexpr int16_t kLengthTooLong = 107;
 constexpr int16_t kNoRecords = 123;
 constexpr int16_t kTooManyFields = 140;
 
-// The table a FIELD subcommand works on, open read and write, exclusive.
 // Gives a descriptor a new name (already checked and upper case), zero-filled.
 void SetFieldName(ts::FieldDescriptor &d, const char *name) {
     std::memset(d.name, 0, sizeof d.name);
     std::memcpy(d.name, name, std::strlen(name));
 }
 
+// The table a FIELD subcommand works on, open read and write, exclusive.
 struct FieldTable {
     CommandFile file;
     TableLayout layout;
