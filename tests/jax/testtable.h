@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/scratch_dir.h"
 
 namespace jaxtest {
 
@@ -61,28 +60,16 @@ inline std::string MakeTable(const std::vector<Field> &fields, const std::vector
     return out;
 }
 
-inline void WriteBytes(const std::string &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline bool Exists(const std::string &path) { return std::filesystem::exists(path); }
+// Host file access around the platform, so that a test sees what a command wrote.
+inline constexpr auto &WriteBytes = veltest::WriteText;
+inline constexpr auto &ReadBytes = veltest::ReadText;
+inline constexpr auto &Exists = veltest::HostExists;
 
 // Each test works in a fresh directory of its own, which is also the current directory, with
 // a WIN.INI of its own and a fixed clock.
 class JaxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "jaxtestXXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-        setenv("VEL_WININI", (dir_ / "WIN.INI").c_str(), 1);
         plat::SetFixedClock({2026, 12, 23, 3}, {8, 0, 0, 0});
         plat::fault::Reset();
         baseFiles_ = plat::OpenFileCount();
@@ -91,16 +78,14 @@ protected:
     void TearDown() override {
         plat::fault::Reset();
         plat::ClearFixedClock();
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     // Nothing a command opened or allocated is still held.
     void ExpectNothingHeld() {
         EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
         EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
     }
-    std::filesystem::path dir_, old_;
+    veltest::ScratchDir scratch_;
+    std::filesystem::path dir_{scratch_.path()};
     int baseFiles_ = 0, baseBlocks_ = 0;
 };
 
