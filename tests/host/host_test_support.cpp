@@ -23,30 +23,6 @@ bool Run::HasInOrder(const std::vector<std::string> &wanted) const {
     return at == wanted.size();
 }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velhost_XXXXXX").string();
-    char *made = mkdtemp(pattern.data());
-    path_ = made ? made : "";
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::Write(const std::string &name, const std::string &content) const {
-    std::string file = path_ + "/" + name;
-    std::ofstream(file, std::ios::binary) << content;
-    return file;
-}
-
-static std::string Slurp(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 Run RunHost(const TempDir &dir, const std::string &arguments, const std::string &environment) {
     std::string command = "cd '" + dir.path() + "' && env VEL_WININI='" + dir.path() + "/WIN.INI' " + environment +
                           " timeout 60 '" VEL_BIN_DIR "/velhost' " + arguments + " >'" + dir.path() +
@@ -54,8 +30,8 @@ Run RunHost(const TempDir &dir, const std::string &arguments, const std::string 
     int raw = std::system(command.c_str());
     Run run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = Slurp(dir.path() + "/.out");
-    run.err = Slurp(dir.path() + "/.err");
+    run.out = veltest::ReadText(dir.path() + "/.out");
+    run.err = veltest::ReadText(dir.path() + "/.err");
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
     return run;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace hosttest {
 
 struct Run {
@@ -15,18 +17,7 @@ struct Run {
 };
 
 // A fresh directory for one test, removed with it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    const std::string &path() const { return path_; }
-    std::string Write(const std::string &name, const std::string &content) const;
-
-private:
-    std::string path_;
-};
+using TempDir = veltest::ScratchDir;
 
 // Runs velhost with the arguments in `dir` (WIN.INI there), environment additions first.
 Run RunHost(const TempDir &dir, const std::string &arguments, const std::string &environment = "");
