@@ -8,19 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "support/scratch_dir.h"
 
 namespace {
 
 class JaxToolOutput : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "jaxoutXXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
         std::ofstream(dir_ / "IN.ACD", std::ios::binary)
             << "\"Legal\",10.50\r\n\"Tax\",-2.5\r\n\"Legal\",4\r\n";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Jax(const std::string &args, int *status = nullptr) {
         std::string command = "cd '" + dir_.string() + "' && VEL_WININI=WIN.INI VEL_CLOCK=2026-12-23 '" VEL_BIN_DIR
                               "/jax' " + args + " </dev/null 2>&1";
@@ -37,7 +34,8 @@ protected:
     void MakeTable() {
         Jax("'CREATE T' 'FIELD ADD T CAT C 6' 'FIELD ADD T AMOUNT N 8 2' 'IMPORT IN T ACDL' 'DELETE T 2'");
     }
-    std::filesystem::path dir_;
+    veltest::ScratchDir scratch_;
+    std::filesystem::path dir_{scratch_.path()};
 };
 
 TEST_F(JaxToolOutput, TotalsTextAndLayout) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "samplegen.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -24,14 +25,10 @@ struct Result {
 class JaxTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "jaxtoolXXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
         jaxsample::SampleOptions options;
         options.records = 300;
         ASSERT_TRUE(jaxsample::WriteSampleTable((dir_ / "KELP2.DBF").string(), options));
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // Runs jax in the test's directory with standard input from /dev/null (no terminal).
     Result Jax(const std::string &args) {
@@ -47,7 +44,8 @@ protected:
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
-    std::filesystem::path dir_;
+    veltest::ScratchDir scratch_;
+    std::filesystem::path dir_{scratch_.path()};
 };
 
 TEST_F(JaxTool, PrintsEachLinesCodeCountAndRecord) {
