@@ -99,7 +99,9 @@ bool OpenIndex::ReadPageInto(uint32_t page, uint8_t *buffer) {
     if (cache_) {
         uint8_t *held = cache_->Fetch(file_, page);
         if (held == nullptr) return false;
-        std::memcpy(buffer, held, kPageWork);
+        // As from the file: the page's bytes, the room beyond them zero.
+        std::memcpy(buffer, held, kPageSize);
+        std::memset(buffer + kPageSize, 0, kPageWork - kPageSize);
     } else if (!ReadPage(file_, page, buffer)) {
         return false;
     }
@@ -120,10 +122,13 @@ uint8_t *OpenIndex::LevelPage(int lvl, uint32_t page) {
         levelData_[lvl] = static_cast<uint8_t *>(plat::GlobalLock(levelBlock_[lvl]));
         levelPage_[lvl] = 0;
     }
-    // Without the cache a page already in this level's buffer is the page on disk: every write
-    // of the index goes through StorePage, which keeps the buffers up to date.
-    if (cache_ == nullptr && levelPage_[lvl] == page && page != 0 && page < header_.nextFree)
+    // A page already in this level's buffer is the page as it stands (in the file or the
+    // cache): every write of the index goes through StorePage, which keeps the buffers up to
+    // date.
+    if (levelPage_[lvl] == page && page != 0 && page < header_.nextFree) {
+        if (cache_) cache_->Touch(page);
         return levelData_[lvl];
+    }
     levelPage_[lvl] = 0;
     if (!ReadPageInto(page, levelData_[lvl])) return nullptr;
     levelPage_[lvl] = page;
@@ -136,7 +141,7 @@ bool OpenIndex::StorePage(uint32_t page, const uint8_t *buffer, bool cacheable) 
             std::memcpy(levelData_[i], buffer, kPageWork);
     if (cache_) {
         if (uint8_t *held = cache_->Held(page)) {
-            if (held != buffer) std::memcpy(held, buffer, kPageWork);
+            if (held != buffer) std::memcpy(held, buffer, kPageSize);
             if (cacheable) return true;
         }
     }
@@ -146,7 +151,8 @@ bool OpenIndex::StorePage(uint32_t page, const uint8_t *buffer, bool cacheable) 
             if (levelPage_[i] == page) levelPage_[i] = 0;
         return false;
     }
-    return true;
+    // A new page is written at once; the cache keeps a copy so that its next use reads nothing.
+    return cache_ == nullptr || cacheable || cache_->Adopt(file_, page, buffer);
 }
 
 bool OpenIndex::GrowByOnePage() {

@@ -2,79 +2,179 @@
 
 #include <cstring>
 
+#include "tablestore/engine_files.h"
 #include "tablestore/error_cell.h"
 #include "tablestore/index.h"
 
 namespace ts {
 
+namespace {
+constexpr int32_t kNone = -1;
+
+uint32_t TableSlotsFor(int capacity) {
+    uint32_t slots = 8;
+    while (slots < uint32_t(capacity) * 2u) slots *= 2;
+    return slots;
+}
+}  // namespace
+
 PageCache::PageCache(int capacity) : capacity_(capacity) {
-    // Each place holds a page with room for the split work (kPageWork); the directory 10 bytes a
-    // page in the file's original form, here a small struct.
-    pagesBlock_ = plat::GlobalAlloc(plat::kGmemMoveable | plat::kGmemZeroInit,
-                                    uint32_t(capacity) * kPageWork);
-    directoryBlock_ = plat::GlobalAlloc(plat::kGmemMoveable | plat::kGmemZeroInit,
-                                        uint32_t(capacity) * sizeof(Entry));
-    if (pagesBlock_ == 0 || directoryBlock_ == 0) return;
+    if (capacity <= 0) return;
+    uint32_t slots = TableSlotsFor(capacity);
+    tableMask_ = slots - 1;
+    pagesBlock_ = plat::GlobalAlloc(plat::kGmemMoveable, uint32_t(capacity) * kPageSize);
+    placesBlock_ = plat::GlobalAlloc(plat::kGmemMoveable | plat::kGmemZeroInit,
+                                     uint32_t(capacity) * sizeof(Place));
+    tableBlock_ = plat::GlobalAlloc(plat::kGmemMoveable, slots * sizeof(int32_t));
+    if (pagesBlock_ == 0 || placesBlock_ == 0 || tableBlock_ == 0) return;
     pages_ = static_cast<uint8_t *>(plat::GlobalLock(pagesBlock_));
-    directory_ = static_cast<Entry *>(plat::GlobalLock(directoryBlock_));
+    places_ = static_cast<Place *>(plat::GlobalLock(placesBlock_));
+    table_ = static_cast<int32_t *>(plat::GlobalLock(tableBlock_));
+    if (table_ != nullptr)
+        for (uint32_t i = 0; i < slots; ++i) table_[i] = kNone;
 }
 
 PageCache::~PageCache() {
     if (pagesBlock_) plat::GlobalFree(pagesBlock_);
-    if (directoryBlock_) plat::GlobalFree(directoryBlock_);
+    if (placesBlock_) plat::GlobalFree(placesBlock_);
+    if (tableBlock_) plat::GlobalFree(tableBlock_);
 }
 
-void PageCache::Touch(int hit) {
-    uint16_t age = directory_[hit].age;
-    for (int i = 0; i < held_; ++i)
-        if (directory_[i].age < age) ++directory_[i].age;
-    directory_[hit].age = 1;
+uint8_t *PageCache::Data(int32_t place) const { return pages_ + size_t(place) * kPageSize; }
+
+// ---- the table from page number to place ----
+
+uint32_t PageCache::Slot(uint32_t page) const { return (page * 0x9E3779B1u) & tableMask_; }
+
+int32_t PageCache::Find(uint32_t page) const {
+    for (uint32_t i = Slot(page);; i = (i + 1) & tableMask_) {
+        int32_t place = table_[i];
+        if (place == kNone) return kNone;
+        if (places_[place].page == page) return place;
+    }
 }
 
-uint8_t *PageCache::Held(uint32_t page) {
-    for (int i = 0; i < held_; ++i)
-        if (directory_[i].page == page) return pages_ + size_t(directory_[i].place) * kPageWork;
-    return nullptr;
+void PageCache::Map(uint32_t page, int32_t place) {
+    uint32_t i = Slot(page);
+    while (table_[i] != kNone) i = (i + 1) & tableMask_;
+    table_[i] = place;
 }
 
-uint8_t *PageCache::Fetch(plat::HFILE file, uint32_t page) {
-    for (int i = 0; i < held_; ++i) {
-        if (directory_[i].page == page) {
-            Touch(i);
-            return pages_ + size_t(directory_[i].place) * kPageWork;
-        }
+void PageCache::Unmap(uint32_t page) {
+    uint32_t i = Slot(page);
+    while (table_[i] != kNone && places_[table_[i]].page != page) i = (i + 1) & tableMask_;
+    if (table_[i] == kNone) return;
+    table_[i] = kNone;
+    // Close the gap: a later entry of the run moves back unless its home slot lies cyclically
+    // after the gap and at or before where it stands.
+    for (uint32_t j = (i + 1) & tableMask_; table_[j] != kNone; j = (j + 1) & tableMask_) {
+        uint32_t home = Slot(places_[table_[j]].page);
+        bool staysPut = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (staysPut) continue;
+        table_[i] = table_[j];
+        table_[j] = kNone;
+        i = j;
     }
-    int slot;
-    if (held_ < capacity_) {
-        slot = held_;
-        directory_[slot].place = uint16_t(slot);
-        for (int i = 0; i < held_; ++i) ++directory_[i].age;
-        ++held_;
-    } else {
-        slot = 0;
-        for (int i = 0; i < held_; ++i)
-            if (directory_[i].age == capacity_) slot = i;
-        uint8_t *victim = pages_ + size_t(directory_[slot].place) * kPageWork;
-        if (!WritePage(file, victim, directory_[slot].page)) return nullptr;
-        for (int i = 0; i < held_; ++i)
-            if (i != slot) ++directory_[i].age;
+}
+
+// ---- the use order ----
+
+void PageCache::Unlink(int32_t place) {
+    Place &p = places_[place];
+    if (p.newer != kNone) places_[p.newer].older = p.older;
+    else newest_ = p.older;
+    if (p.older != kNone) places_[p.older].newer = p.newer;
+    else oldest_ = p.newer;
+    p.newer = p.older = kNone;
+}
+
+void PageCache::LinkNewest(int32_t place) {
+    Place &p = places_[place];
+    p.newer = kNone;
+    p.older = newest_;
+    if (newest_ != kNone) places_[newest_].newer = place;
+    newest_ = place;
+    if (oldest_ == kNone) oldest_ = place;
+}
+
+int32_t PageCache::TakePlace(plat::HFILE file) {
+    int32_t place;
+    if (used_ < capacity_) {
+        place = used_++;
+        places_[place] = {0, kNone, kNone};
+        return place;
     }
-    directory_[slot].page = page;
-    directory_[slot].age = 1;
-    uint8_t *place = pages_ + size_t(directory_[slot].place) * kPageWork;
-    if (!ReadPage(file, page, place)) {
-        // The place holds nothing usable now; drop it from the directory.
-        directory_[slot] = directory_[held_ - 1];
-        --held_;
-        for (int i = 0; i < held_; ++i) directory_[i].age = uint16_t(i + 1);
-        return nullptr;
+    place = oldest_;
+    Place &victim = places_[place];
+    if (victim.page != 0) {
+        if (!WritePage(file, Data(place), victim.page)) return kNone;
+        Unmap(victim.page);
+        victim.page = 0;
     }
+    Unlink(place);
     return place;
 }
 
+// ---- the operations ----
+
+uint8_t *PageCache::Held(uint32_t page) {
+    int32_t place = Find(page);
+    return place == kNone ? nullptr : Data(place);
+}
+
+void PageCache::Touch(uint32_t page) {
+    int32_t place = Find(page);
+    if (place != kNone && place != newest_) {
+        Unlink(place);
+        LinkNewest(place);
+    }
+}
+
+uint8_t *PageCache::Fetch(plat::HFILE file, uint32_t page) {
+    int32_t place = Find(page);
+    if (place != kNone) {
+        if (place != newest_) {
+            Unlink(place);
+            LinkNewest(place);
+        }
+        return Data(place);
+    }
+    place = TakePlace(file);
+    if (place == kNone) return nullptr;
+    if (!ReadAt(file, uint64_t(page) * kPageSize, Data(place), kPageSize, kErrIndexRead)) {
+        // The place holds nothing usable; it is the first to be taken again.
+        Place &p = places_[place];
+        p.page = 0;
+        p.newer = oldest_;
+        p.older = kNone;
+        if (oldest_ != kNone) places_[oldest_].older = place;
+        oldest_ = place;
+        if (newest_ == kNone) newest_ = place;
+        return nullptr;
+    }
+    places_[place].page = page;
+    Map(page, place);
+    LinkNewest(place);
+    return Data(place);
+}
+
+bool PageCache::Adopt(plat::HFILE file, uint32_t page, const uint8_t *data) {
+    if (uint8_t *held = Held(page)) {
+        std::memcpy(held, data, kPageSize);
+        return true;
+    }
+    int32_t place = TakePlace(file);
+    if (place == kNone) return false;
+    std::memcpy(Data(place), data, kPageSize);
+    places_[place].page = page;
+    Map(page, place);
+    LinkNewest(place);
+    return true;
+}
+
 bool PageCache::WriteAll(plat::HFILE file) {
-    for (int i = 0; i < held_; ++i)
-        if (!WritePage(file, pages_ + size_t(directory_[i].place) * kPageWork, directory_[i].page))
+    for (int32_t place = 0; place < used_; ++place)
+        if (places_[place].page != 0 && !WritePage(file, Data(place), places_[place].page))
             return false;
     return true;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -445,6 +446,52 @@ TEST_F(Index, ThePageCacheBuildsTheSameFile) {
     EXPECT_TRUE(IndexSound(dir_.file("C.NDX")));
 }
 
+// Whatever the cache holds and evicts, the file is the one the uncached inserts give: keys in
+// random order, ascending, descending into a descending index, numeric keys; a cache of 3
+// pages (evicting all the time), of some pages, and of more pages than the tree has.
+TEST_F(Index, EveryCacheCapacityBuildsTheUncachedFile) {
+    enum class Keys { Random, Ascending, Descending, Numeric };
+    for (Keys kind : {Keys::Random, Keys::Ascending, Keys::Descending, Keys::Numeric}) {
+        std::vector<std::string> keys;
+        std::mt19937 rng(17);
+        for (int i = 0; i < 3000; ++i) {
+            switch (kind) {
+            case Keys::Random: keys.push_back(Key(int(rng() % 100000), 6, 10)); break;
+            case Keys::Ascending: keys.push_back(Key(i / 3, 6, 10)); break;
+            case Keys::Descending: keys.push_back(Key(5000 - i, 6, 10)); break;
+            case Keys::Numeric: keys.push_back(std::to_string(int(rng() % 20000) - 10000) + ".25"); break;
+            }
+        }
+        uint16_t keyLength = kind == Keys::Numeric ? 8 : 10;
+        uint16_t keyType = kind == Keys::Numeric ? 1 : 0;
+        std::vector<uint8_t> uncached;
+        for (int capacity : {0, 3, 40, 5000}) {
+            std::string name = "C" + std::to_string(capacity) + ".NDX";
+            TestIndex ix(name, keyLength, keyType);
+            ASSERT_TRUE(ix.ok());
+            ix->settings().afterEqual = true;
+            ix->settings().decimals = 2;
+            ASSERT_TRUE(ix->EnablePageCache(capacity));
+            for (uint32_t r = 0; r < keys.size(); ++r) {
+                ASSERT_TRUE(ts::IndexInsert(ix.index(), r + 1, keys[r])) << r;
+                if (kind == Keys::Descending) {
+                    ix->order_ = ts::KeyOrder::Descending;
+                    ix->orderKnown_ = true;
+                }
+            }
+            ASSERT_TRUE(capacity >= 3 ? ix->FlushPageCache() : ix->WriteHeader());
+            ix.Close();
+            auto bytes = tstest::ReadBytes(dir_.file(name));
+            if (capacity == 0) {
+                uncached = bytes;
+                EXPECT_TRUE(IndexSound(dir_.file(name), {.decimals = 2})) << int(kind);
+            } else {
+                EXPECT_EQ(bytes, uncached) << int(kind) << " " << capacity;
+            }
+        }
+    }
+}
+
 TEST_F(Index, CacheSizingFollowsTheTreeEstimateAndMemory) {
     struct Case {
         uint32_t records;
@@ -461,6 +508,42 @@ TEST_F(Index, CacheSizingFollowsTheTreeEstimateAndMemory) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(ts::PageCacheCapacityFor(c.records, c.keysPerPage, c.largestFree), c.capacity) << c.records;
+}
+
+// A cache of more than 65,535 pages keeps each page in its own place: every page holds what
+// was stored into it, in the cache and in the file after the flush.
+TEST_F(Index, APageCacheAbove65535PagesKeepsEveryPage) {
+    constexpr uint32_t kPages = 66000;
+    {
+        TestIndex ix("A.NDX", 10);
+        ASSERT_TRUE(ix.ok());
+        ix->header().nextFree = kPages + 1;
+        ASSERT_TRUE(ix->WriteHeader());
+    }
+    std::filesystem::resize_file(dir_.file("A.NDX"), uint64_t(kPages + 1) * ts::kPageSize);
+    TestIndex ix("A.NDX");
+    ASSERT_TRUE(ix.ok());
+    ASSERT_TRUE(ix->EnablePageCache(int(kPages)));
+    std::vector<uint8_t> page(ts::kPageWork);
+    for (uint32_t p = 1; p <= kPages; ++p) {
+        ASSERT_TRUE(ix->ReadPageInto(p, page.data())) << p;
+        plat::StoreU32(&page[8], p);  // entry 0's child: the page's own number as a mark
+        ASSERT_TRUE(ix->StorePage(p, page.data())) << p;
+    }
+    uint32_t wrong = 0;
+    for (uint32_t p = 1; p <= kPages; ++p) {
+        ASSERT_TRUE(ix->ReadPageInto(p, page.data())) << p;
+        if (plat::LoadU32(&page[8]) != p) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+    ASSERT_TRUE(ix->FlushPageCache());
+    ix.Close();
+    auto bytes = tstest::ReadBytes(dir_.file("A.NDX"));
+    ASSERT_EQ(bytes.size(), size_t(kPages + 1) * ts::kPageSize);
+    wrong = 0;
+    for (uint32_t p = 1; p <= kPages; ++p)
+        if (plat::LoadU32(&bytes[size_t(p) * ts::kPageSize + 8]) != p) ++wrong;
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST_F(Index, DetachWithoutFlushLeavesCachedPagesUnwritten) {
