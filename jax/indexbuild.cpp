@@ -9,7 +9,6 @@
 #include "jax/commands.h"
 #include "jax/enginefile.h"
 #include "jax/enginestate.h"
-#include "jax/keysample.h"
 #include "jax/recordscanner.h"
 #include "jax/reports.h"
 #include "platform/dosdir.h"
@@ -99,18 +98,8 @@ int16_t BuildOpened(plat::HFILE table, const TableInfo &info, const KeyField &ke
     settings.duplicates = true;
 
     int capacity = BuildCacheCapacity(info.recordCount(), index.header().keysPerPage,
-                                      Engine().cachePages, plat::GlobalLargestFree());
-    // Without a page count on the command line the cache is kept only where it pays: the table
-    // store's cache scans its directory on every access, which costs more than it saves when
-    // the keys spread over the whole tree (a million titles: 16.6 s with 120 pages, 10.1 s
-    // without) and saves much when they cluster (a million records by a 15-valued field: 3.5 s
-    // against 7.7 s). The pages held change no byte of the index.
-    if (capacity > 0 && Engine().cachePages == 0) {
-        KeySpread spread;
-        if (int16_t code = SampleKeySpread(table, info, key.offset, key.textLength, &spread))
-            return code;
-        if (spread == KeySpread::Spread) capacity = 0;
-    }
+                                      Engine().cachePages, plat::GlobalLargestFree(),
+                                      kMaxBuildCachePages);
     if (capacity >= 3 && !index.EnablePageCache(capacity)) return LastCode();
     if (int16_t code = InsertAllKeys(table, info, key, index)) {
         index.DisablePageCache();  // dropped unwritten: the file goes anyway
@@ -125,14 +114,14 @@ int16_t BuildOpened(plat::HFILE table, const TableInfo &info, const KeyField &ke
 }  // namespace
 
 int BuildCacheCapacity(uint32_t recordCount, uint16_t keysPerPage, int16_t givenPages,
-                       uint32_t largestFree) {
+                       uint32_t largestFree, int maxPages) {
     // The estimated tree: 1 plus the pages of each level, from the leaves up; doubled.
     uint64_t total = 1;
     for (uint64_t p = recordCount; p > 1;) {
         p = (p + keysPerPage - 1) / std::max<uint16_t>(keysPerPage, 1);
         total += p;
     }
-    total = std::min<uint64_t>(total * 2, kMaxBuildCachePages);
+    total = std::min<uint64_t>(total * 2, uint64_t(std::max(maxPages, 0)));
     int64_t capacity = int64_t(largestFree / kCachePageBytes) - 2;
     if (givenPages > 0 && givenPages < capacity) capacity = givenPages;
     capacity = std::min<int64_t>(capacity, int64_t(total));

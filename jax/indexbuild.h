@@ -8,14 +8,15 @@ namespace jax {
 // complete index or no index file. Gives 0 or the code.
 int16_t BuildIndexFile(const char *table, const char *keyField, const char *index);
 
-// The page cache capacity for a build, by the classic rule: twice the estimated tree, within
-// what memory allows and kMaxBuildCachePages, or the command line's page count when that is
-// smaller (below 3: off). How many pages are held changes no byte of the index, only the time:
-// the table store's cache finds a page by scanning its directory, so it pays where the keys
-// come in clusters and costs where they are spread, so without a count on the command line
-// INDEX first looks at the table's first keys (see keysample.h).
+// The page cache capacity for a build: twice the estimated tree, at most `maxPages`, within
+// what memory allows (largest free block / 522 - 2), or the command line's page count when that
+// is smaller (below 3: off). The classic rule holds at most 120 pages; INDEX holds up to the
+// whole tree within kMaxBuildCachePages. How many pages are held changes no byte of the index,
+// only the time.
+inline constexpr int kClassicCachePages = 120;
+// 64 MiB of pages (the directory adds 20 bytes a page).
+inline constexpr int kMaxBuildCachePages = (64 << 20) / 512;
 int BuildCacheCapacity(uint32_t recordCount, uint16_t keysPerPage, int16_t givenPages,
-                       uint32_t largestFree);
-inline constexpr int kMaxBuildCachePages = 120;
+                       uint32_t largestFree, int maxPages = kClassicCachePages);
 
 }  // namespace jax

@@ -378,56 +378,40 @@ TEST(BuildCache, FollowsTheClassicRule) {
             << c.records << " " << c.given << " " << c.largestFree;
 }
 
-}  // namespace
+// INDEX itself holds up to the whole tree, within 64 MiB of pages and what memory allows.
+TEST(BuildCache, IndexHoldsUpToTheWholeTree) {
+    struct Case {
+        uint32_t records;
+        int16_t given;
+        uint32_t largestFree;
+        int pages;
+    } cases[] = {
+        {1000000, 0, 1u << 26, 83338},     // twice the estimated tree (41,669 pages)
+        {10000000, 0, 1u << 30, 131072},   // at most 64 MiB of pages
+        {10000000, 0, 1u << 26, 128559},   // what memory allows: 64 MiB / 522 - 2
+        {1000000, 500, 1u << 26, 500},     // the count given
+        {1000000, 2, 1u << 26, 0},         // below 3: off
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(jax::BuildCacheCapacity(c.records, 25, c.given, c.largestFree, jax::kMaxBuildCachePages),
+                  c.pages)
+            << c.records << " " << c.given << " " << c.largestFree;
+}
 
-#include "jax/keysample.h"
+}  // namespace
 
 namespace {
 
-class KeySample : public jaxtest::JaxTest {
-protected:
-    jax::KeySpread SpreadOf(const std::vector<std::string> &keys, int16_t *code) {
-        std::vector<Row> rows;
-        for (const std::string &k : keys) rows.push_back({{k}});
-        jaxtest::WriteBytes("K.DBF", jaxtest::MakeTable({{"KEY", 'C', 8}}, rows));
-        plat::FileGuard file(ts::OpenEngineFile("K.DBF", ts::OpenMode::ReadShared, ts::FileRole::Table));
-        jax::TableInfo info;
-        EXPECT_EQ(jax::ReadTableInfo(file.get(), &info), 0);
-        jax::KeySpread spread = jax::KeySpread::Clustered;
-        *code = jax::SampleKeySpread(file.get(), info, 1, 8, &spread);
-        return spread;
-    }
-};
+class CachedBuild : public jaxtest::JaxTest {};
 
-TEST_F(KeySample, TellsSpreadKeysFromClusteredOnes) {
-    std::vector<std::string> spread, repeated, ascending, descending;
-    for (int i = 0; i < 300; ++i) {
-        spread.push_back(std::to_string((i * 7919) % 1000));
-        repeated.push_back(std::to_string(i % 15));
-        char text[16];
-        std::snprintf(text, sizeof text, "%06d", i);
-        ascending.push_back(text);
-        std::snprintf(text, sizeof text, "%06d", 1000 - i);
-        descending.push_back(text);
-    }
-    int16_t code = -1;
-    EXPECT_EQ(SpreadOf(spread, &code), jax::KeySpread::Spread);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(SpreadOf(repeated, &code), jax::KeySpread::Clustered);
-    EXPECT_EQ(SpreadOf(ascending, &code), jax::KeySpread::Clustered);
-    EXPECT_EQ(SpreadOf(descending, &code), jax::KeySpread::Clustered);
-    EXPECT_EQ(SpreadOf({"a", "b"}, &code), jax::KeySpread::Clustered);  // too few to tell
-    ExpectNothingHeld();
-}
-
-TEST_F(KeySample, AnIndexOfSpreadKeysIsTheSameWithAndWithoutTheCache) {
+TEST_F(CachedBuild, AnIndexOfSpreadKeysIsTheSameWithAndWithoutTheCache) {
     std::vector<Row> rows;
     for (int i = 0; i < 400; ++i) rows.push_back({{std::to_string((i * 7919) % 1000)}});
     jaxtest::WriteBytes("K.DBF", jaxtest::MakeTable({{"KEY", 'C', 8}}, rows));
     ASSERT_EQ(VELDB3JAX(1, 0, 0, const_cast<char *>("INDEX K KEY K1")), 0);
     ASSERT_EQ(VELDB3JAX(1, 0, 0, const_cast<char *>("INDEX K KEY K2 500")), 0);
     EXPECT_EQ(jaxtest::ReadBytes("K1.NDX"), jaxtest::ReadBytes("K2.NDX"));
-    // A table shorter than its count: the look at the first keys already gives 44.
+    // A table shorter than its count: 44, and no index stays behind.
     std::string bytes = jaxtest::ReadBytes("K.DBF");
     jaxtest::WriteBytes("K.DBF", bytes.substr(0, bytes.size() - 9 * 300));
     EXPECT_EQ(VELDB3JAX(1, 0, 0, const_cast<char *>("INDEX K KEY K3")), 44);
