@@ -70,15 +70,11 @@ int16_t InsertAllKeys(plat::HFILE table, const TableInfo &info, const KeyField &
     if (int16_t code = scanner.Prepare(info.recordLength(), info.recordCount())) return code;
     scanner.Start(table, info.headerLength(), 1, info.recordCount(), 1);
     uint32_t r = 0;
-    const ts::KeyOrder order = Engine().descending ? ts::KeyOrder::Descending
-                                                   : ts::KeyOrder::Ascending;
+    // The build places keys in the command's order, which the first keys cannot tell.
+    index.SetFixedOrder(Engine().descending ? ts::KeyOrder::Descending : ts::KeyOrder::Ascending);
     while (const char *record = scanner.Next(&r)) {
         std::string_view text(record + key.offset, key.textLength);
         if (!ts::IndexInsert(index, r, text)) return LastCode();
-        // The build places keys in the command's order, which the first keys cannot tell:
-        // the order is set once the first key has made the index non-empty.
-        index.order_ = order;
-        index.orderKnown_ = true;
         ReportProgress(static_cast<int32_t>(r), static_cast<int32_t>(info.recordCount()));
     }
     return scanner.code();

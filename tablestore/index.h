@@ -115,6 +115,16 @@ public:
     // reach the free space measured at attach.
     bool GrowByOnePage();
 
+    // Fixes the order of an index being built (INDEX builds in the command's order, which its
+    // first keys cannot tell): DetectOrder gives it for the index with keys, and neither the
+    // first insert nor a delete changes it, until the index is attached again.
+    void SetFixedOrder(KeyOrder order) {
+        order_ = order;
+        orderKnown_ = true;
+        orderFixed_ = true;
+    }
+    bool orderFixed() const { return orderFixed_; }
+
     PathLevel path_[kPathLevels];
     int depth_ = 0;
     bool endFlag_ = false;
@@ -134,6 +144,7 @@ private:
     uint8_t *levelData_[kPathLevels] = {};
     uint32_t levelPage_[kPathLevels] = {};  // 0: the buffer holds no page
     PageCache *cache_ = nullptr;
+    bool orderFixed_ = false;
 };
 
 // Creates an index file holding only its header page (CreateExclusive, role Index): root 0,
@@ -150,8 +161,9 @@ std::string KeyToText(const OpenIndex &index, const uint8_t *stored);
 // CompareNumbers with the dateKey setting).
 CompareResult CompareKeys(const OpenIndex &index, std::string_view a, std::string_view b);
 
-// Descending when the first key is greater than the last. The answer is kept until an insert
-// or delete changes the keys.
+// Descending when the first key is greater than the last. The root page alone tells it unless
+// it holds fewer than two separators or equal ends (or case folding is on); the ends of the tree
+// are walked to then. The answer is kept until a delete changes the keys.
 bool DetectOrder(OpenIndex &index, KeyOrder *order);
 
 bool IndexFirst(OpenIndex &index, IndexEntryText *entry);

@@ -280,7 +280,7 @@ bool IndexDelete(OpenIndex &index, uint32_t recno, std::string_view key, IndexEn
         OpenIndex &index;
         ~ForgetOrder() { Forget(index); }
         static void Forget(OpenIndex &ix) {
-            if (ix.order_ == KeyOrder::Descending) ix.orderKnown_ = false;
+            if (ix.order_ == KeyOrder::Descending && !ix.orderFixed()) ix.orderKnown_ = false;
         }
     } forget{index};
     if (leafLevel > 0 && count - 1 == 0) {

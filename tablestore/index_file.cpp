@@ -51,6 +51,7 @@ bool OpenIndex::Attach(plat::HFILE file, std::string_view name) {
     file_ = file;
     endFlag_ = false;
     orderKnown_ = false;
+    orderFixed_ = false;
     depth_ = 0;
     for (auto &level : path_) level = PathLevel{};
     growth_ = kPageSize;

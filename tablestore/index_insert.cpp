@@ -178,7 +178,7 @@ bool IndexInsert(OpenIndex &index, uint32_t recno, std::string_view keyText) {
     if (!index.StorePage(newPage, root, false)) return false;
     h.root = newPage;
     h.nextFree = newPage + 1;
-    if (wasEmpty) {
+    if (wasEmpty && !index.orderFixed()) {
         index.orderKnown_ = true;
         index.order_ = KeyOrder::Ascending;
     }

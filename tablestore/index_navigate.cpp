@@ -136,6 +136,35 @@ bool IndexCurrent(OpenIndex &index, IndexEntryText *entry) {
     return detail::CurrentEntry(index, entry);
 }
 
+namespace {
+
+// The order as the root page alone tells it, when it can: in a leaf root its first and last
+// keys are the index's first and last keys; in a branch root every separator is the highest key
+// of its subtree, so the first key lies on one side of the first separator and the last key on
+// the other side of the last separator, and two separators that differ order the first and last
+// keys the same way. false (with the error cell clear) when the root cannot tell: fewer than two
+// separators, equal ends, or case folding on (a folded comparison of the ends need not follow
+// from the separators of an index ordered without it).
+bool OrderFromRoot(OpenIndex &index, KeyOrder *order, bool *told) {
+    *told = false;
+    const IndexHeader &h = index.header();
+    if (index.settings().fold && h.keyType == 0) return true;
+    uint8_t *data = index.LevelPage(0, h.root);
+    if (data == nullptr) return false;
+    Page root(data, h.entrySize);
+    uint32_t count = root.count();
+    if (count == 0 || (!root.leaf() && count < 2)) return true;
+    CompareResult r = CompareKeys(index, KeyToText(index, root.key(0)),
+                                  KeyToText(index, root.key(count - 1)));
+    if (root.leaf() || !r.equal) {
+        *order = r.greater() ? KeyOrder::Descending : KeyOrder::Ascending;
+        *told = true;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool DetectOrder(OpenIndex &index, KeyOrder *order) {
     if (index.empty()) {
         *order = KeyOrder::Ascending;
@@ -144,10 +173,15 @@ bool DetectOrder(OpenIndex &index, KeyOrder *order) {
     // The order cannot change while the file is held and only this index changes it, except
     // by a delete (which forgets it); an insert keeps whatever order the index has.
     if (!index.orderKnown_) {
-        IndexEntryText first, last;
-        if (!IndexFirst(index, &first) || !IndexLast(index, &last)) return false;
-        index.order_ = CompareKeys(index, first.key, last.key).greater() ? KeyOrder::Descending
-                                                                          : KeyOrder::Ascending;
+        bool told = false;
+        if (!OrderFromRoot(index, &index.order_, &told)) return false;
+        if (!told) {
+            // The first key against the last, from the two ends of the tree.
+            IndexEntryText first, last;
+            if (!IndexFirst(index, &first) || !IndexLast(index, &last)) return false;
+            index.order_ = CompareKeys(index, first.key, last.key).greater() ? KeyOrder::Descending
+                                                                              : KeyOrder::Ascending;
+        }
         index.orderKnown_ = true;
     }
     *order = index.order_;

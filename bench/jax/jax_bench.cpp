@@ -24,6 +24,7 @@
 #include "ndxcheck.h"
 #include "platform/platform.h"
 #include "samplegen.h"
+#include "tablestore/tablestore.h"
 
 namespace {
 
@@ -240,9 +241,26 @@ int main(int argc, char **argv) {
     double seek = Seconds([&] {
         for (int i = 0; i < kSeeks; ++i) Jax(seekLine, &block);
     }) / kSeeks;
-    std::printf("\nLOCATE through the index: %.1f us a command, %d reads: the header, the key "
-                "expression page and %d index pages; tree height %d (goal: pages read = height)\n",
-                seek * 1e6, reads, reads - 2, report.depth);
+    // The index pages the search itself reads: the seek on a freshly attached index (its
+    // order not yet known), without the header, the key expression page and the table's
+    // header and field descriptors that the command reads around it.
+    int pages = -1;
+    {
+        plat::FileGuard file(ts::OpenEngineFile("CATT.NDX", ts::OpenMode::ReadShared, ts::FileRole::Index));
+        ts::OpenIndex index;
+        if (file.valid() && index.Attach(file.get(), "CATT.NDX")) {
+            std::string value = "Simple Lease Agreement";
+            value.resize(index.header().keyLength, ' ');
+            ts::IndexEntryText entry;
+            plat::fault::Reset();
+            if (ts::IndexSeek(index, value, ts::ComparisonType::Equal, &entry))
+                pages = plat::fault::Calls(plat::fault::Op::Read);
+        }
+    }
+    std::printf("\nLOCATE through the index: %.1f us a command, %d reads in all (the index header, "
+                "the key expression page, the table's header and key field, the index pages); "
+                "the search reads %d index pages; tree height %d (goal: pages read = height)\n",
+                seek * 1e6, reads, pages, report.depth);
     (void)sink;
     VELDB3JAXRETID(channel);
     std::filesystem::current_path("/");

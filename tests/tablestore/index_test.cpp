@@ -262,6 +262,74 @@ TEST_F(Index, DescendingIndexesKeepTheirOrder) {
     EXPECT_TRUE(ix->empty());
 }
 
+// The order of an index as a freshly attached index finds it is the order its first and last
+// keys give (the walk to both ends), whatever the shape: leaf roots and several levels, rising
+// and falling keys, all keys equal, equal separators with differing ends, one key, no key,
+// numeric keys equal at their precision, and case folding.
+TEST_F(Index, DetectOrderAgreesWithTheFirstAndLastKeys) {
+    struct Case {
+        const char *what;
+        std::vector<std::string> keys;
+        ts::KeyOrder build;    // the order the keys are inserted in
+        ts::KeyOrder expected;
+        uint16_t keyType = 0;
+        bool fold = false;
+    };
+    auto run = [](int n, auto key) {
+        std::vector<std::string> keys;
+        for (int i = 0; i < n; ++i) keys.push_back(key(i));
+        return keys;
+    };
+    const auto A = ts::KeyOrder::Ascending, D = ts::KeyOrder::Descending;
+    std::vector<std::string> plateau = run(300, [](int) { return Key(5, 4, 10); });
+    plateau.front() = Key(1, 4, 10);
+    plateau.back() = Key(9, 4, 10);
+    std::vector<std::string> plateauDown = plateau;
+    std::reverse(plateauDown.begin(), plateauDown.end());
+    std::vector<Case> cases = {
+        {"no key", {}, A, A},
+        {"one key", {Key(7, 4, 10)}, A, A},
+        {"leaf root, rising", run(20, [](int i) { return Key(i, 4, 10); }), A, A},
+        {"leaf root, falling", run(20, [](int i) { return Key(100 - i, 4, 10); }), D, D},
+        {"leaf root, all equal", run(20, [](int) { return Key(3, 4, 10); }), A, A},
+        {"levels, rising", run(2000, [](int i) { return Key(i / 2, 4, 10); }), A, A},
+        {"levels, falling", run(2000, [](int i) { return Key(5000 - i / 2, 4, 10); }), D, D},
+        {"levels, all equal", run(2000, [](int) { return Key(3, 4, 10); }), A, A},
+        {"levels, equal separators, rising ends", plateau, A, A},
+        {"levels, equal separators, falling ends", plateauDown, D, D},
+        {"numeric, equal at the precision", run(400, [](int i) { return "12.34" + std::to_string(i % 10); }), A, A, 1},
+        {"numeric, falling", run(400, [](int i) { return std::to_string(1000 - i) + ".5"; }), D, D, 1},
+        // Rising without folding (B before a), the ends compared with folding: the walk's answer.
+        {"folded", run(300, [](int i) { return std::string(i < 150 ? "B" : "a") + Key(i, 4, 9); }), A, D, 0, true},
+    };
+    for (const Case &c : cases) {
+        std::string name = "O.NDX";
+        plat::DeleteFile(name.c_str());
+        {
+            TestIndex ix(name, c.keyType ? 8 : 10, c.keyType);
+            ASSERT_TRUE(ix.ok()) << c.what;
+            ix->settings().afterEqual = true;
+            ix->settings().decimals = 2;
+            ix->SetFixedOrder(c.build);
+            for (uint32_t r = 0; r < c.keys.size(); ++r)
+                ASSERT_EQ(ix.Insert(r + 1, c.keys[r]), 0) << c.what << " " << r;
+        }
+        TestIndex ix(name);
+        ASSERT_TRUE(ix.ok()) << c.what;
+        ix->settings().decimals = 2;
+        ix->settings().fold = c.fold;
+        ts::KeyOrder order;
+        ASSERT_TRUE(ts::DetectOrder(ix.index(), &order)) << c.what;
+        EXPECT_EQ(order, c.expected) << c.what;
+        if (!c.keys.empty()) {
+            ts::IndexEntryText first, last;
+            ASSERT_TRUE(ts::IndexFirst(ix.index(), &first) && ts::IndexLast(ix.index(), &last));
+            bool falling = ts::CompareKeys(ix.index(), first.key, last.key).greater();
+            EXPECT_EQ(order, falling ? D : A) << c.what;
+        }
+    }
+}
+
 TEST_F(Index, DeletingTheOnlyKeyEmptiesTheIndex) {
     TestIndex ix("A.NDX", 10);
     ASSERT_EQ(ix.Insert(3, Key(1, 2, 10)), 0);
@@ -473,11 +541,8 @@ TEST_F(Index, EveryCacheCapacityBuildsTheUncachedFile) {
             ix->settings().decimals = 2;
             ASSERT_TRUE(ix->EnablePageCache(capacity));
             for (uint32_t r = 0; r < keys.size(); ++r) {
+                if (kind == Keys::Descending && r == 0) ix->SetFixedOrder(ts::KeyOrder::Descending);
                 ASSERT_TRUE(ts::IndexInsert(ix.index(), r + 1, keys[r])) << r;
-                if (kind == Keys::Descending) {
-                    ix->order_ = ts::KeyOrder::Descending;
-                    ix->orderKnown_ = true;
-                }
             }
             ASSERT_TRUE(capacity >= 3 ? ix->FlushPageCache() : ix->WriteHeader());
             ix.Close();
