@@ -1,5 +1,6 @@
 #include "tablestore/values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -156,7 +157,20 @@ std::string DayNumberToDate(double dayNumber) {
 }
 
 CompareResult CompareText(std::string_view a, std::string_view b, bool fold) {
-    for (size_t i = 0;; ++i) {
+    size_t i = 0;
+    if (!fold) {
+        // Eight bytes at a time past a common beginning without a zero byte: those bytes decide
+        // nothing. The byte loop takes over at the first group that differs or holds a zero.
+        size_t common = std::min(a.size(), b.size());
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        for (; i + 8 <= common; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y || ((x - kOnes) & ~x & kHighs) != 0) break;
+        }
+    }
+    for (;; ++i) {
         char ca = i < a.size() ? a[i] : '\0';
         char cb = i < b.size() ? b[i] : '\0';
         if (ca == '\0' && cb == '\0') return {true, true};

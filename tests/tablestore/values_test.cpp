@@ -106,6 +106,61 @@ TEST(StringHelpers, ChangeOnlyLetters) {
 }  // namespace
 
 namespace {
+// Long texts compare a group of bytes at a time; the answer is that of the byte loop for texts
+// with common beginnings of every length, zero bytes, high bytes, and one text a prefix.
+TEST(CompareText, LongTextsCompareAsByteByByte) {
+    auto byBytes = [](std::string_view a, std::string_view b) {
+        for (size_t i = 0;; ++i) {
+            char ca = i < a.size() ? a[i] : '\0';
+            char cb = i < b.size() ? b[i] : '\0';
+            if (ca == '\0' && cb == '\0') return ts::CompareResult{true, true};
+            if (ca == '\0') return ts::CompareResult{true, false};
+            if (int8_t(cb) < int8_t(ca)) return ts::CompareResult{false, false};
+            if (int8_t(ca) < int8_t(cb)) return ts::CompareResult{true, false};
+        }
+    };
+    const char alphabet[] = {'a', 'b', ' ', '\0', char(0x80), char(0xE9), 'Z'};
+    std::mt19937 rng(5);
+    for (int i = 0; i < 50000; ++i) {
+        std::string a(rng() % 40, 'x');
+        for (char &c : a) c = alphabet[rng() % 3 == 0 ? rng() % sizeof alphabet : 0];
+        std::string b = a.substr(0, rng() % (a.size() + 1));
+        size_t tail = rng() % 12;
+        for (size_t j = 0; j < tail; ++j) b += alphabet[rng() % sizeof alphabet];
+        auto fast = ts::CompareText(a, b, false);
+        auto slow = byBytes(a, b);
+        ASSERT_EQ(fast.lessOrEqual, slow.lessOrEqual) << i;
+        ASSERT_EQ(fast.equal, slow.equal) << i;
+    }
+}
+
+// A stored numeric key orders against a value as its text at the index's decimals does, also
+// for values a few units of the last decimal away.
+TEST(NumericKeys, OrderAsTheirTextAgainstNearbyValues) {
+    tstest::ScratchDir dir;
+    ASSERT_TRUE(ts::CreateIndexFile("N.NDX", "N", 8, 1));
+    plat::FileGuard f(ts::OpenEngineFile("N.NDX", ts::OpenMode::ReadWriteExclusive, ts::FileRole::Index));
+    ts::OpenIndex index;
+    ASSERT_TRUE(index.Attach(f.get(), "N.NDX"));
+    std::mt19937_64 rng(3);
+    for (int decimals : {0, 1, 2, 4, 9}) {
+        index.settings().decimals = int16_t(decimals);
+        double unit = std::pow(10.0, -decimals);
+        for (int i = 0; i < 20000; ++i) {
+            double v = double(int64_t(rng() % 2000000) - 1000000) * unit * (i % 2 ? 1 : 0.37);
+            double near = v + unit * (double(int64_t(rng() % 61) - 30) / 10.0);
+            uint8_t stored[8];
+            plat::StoreF64(stored, v);
+            std::string valueText = ts::NumberToText(near, 12);
+            ts::detail::Probe probe = ts::detail::MakeProbe(index, valueText);
+            auto r = ts::detail::CompareStored(index, stored, probe);
+            auto byText = ts::CompareNumbers(ts::NumberToText(v, decimals), valueText, false);
+            ASSERT_EQ(r.lessOrEqual, byText.lessOrEqual) << v << " " << valueText << " at " << decimals;
+            ASSERT_EQ(r.equal, byText.equal) << v << " " << valueText << " at " << decimals;
+        }
+    }
+}
+
 // Numeric keys compare as their text read back; the index takes a shorter road to the same
 // number. Many values, near halves included, must agree with the text.
 TEST(NumericKeys, CompareAsTheirTextReadsBack) {
