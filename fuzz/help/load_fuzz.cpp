@@ -10,18 +10,13 @@
 #include "help/help.h"
 #include "platform/platform.h"
 #include "tools/hlxc/hlxc.h"
+#include "fuzz/support/work_dir.h"
 
 namespace {
 
 const char *kFile = "FUZZ.HLX";
 
-void EnterScratchDirectory() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    char pattern[] = "/tmp/helpfuzz-XXXXXX";
-    if (mkdtemp(pattern) && chdir(pattern) == 0) setenv("VEL_WININI", "WIN.INI", 1);
-}
+void EnterScratchDirectory() { velfuzz::EnterWorkDir(); }
 
 void WalkBlock(const help::HelpFile &file, const help::HlxTopic &record, bool index) {
     help::HelpBlock block;

@@ -12,6 +12,7 @@
 
 #include "jax/jaxapi.h"
 #include "platform/platform.h"
+#include "fuzz/support/work_dir.h"
 
 namespace {
 
@@ -55,18 +56,7 @@ std::string Slurp(const std::filesystem::path &p) {
 Fixture &Setup() {
     static Fixture f = [] {
         Fixture x;
-        std::string templ = (std::filesystem::temp_directory_path() / "jaxfuzzXXXXXX").string();
-        if (mkdtemp(templ.data()) == nullptr) std::abort();
-        x.dir = templ;
-        std::filesystem::current_path(x.dir);
-        // The working directory goes when the run ends.
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::path dir = std::filesystem::current_path(ec);
-            std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-            if (dir.filename().string().rfind("jaxfuzz", 0) == 0) std::filesystem::remove_all(dir, ec);
-        });
-        setenv("VEL_WININI", (x.dir / "WIN.INI").c_str(), 1);
+        x.dir = velfuzz::EnterWorkDir();
         plat::SetMessageBoxHandler([](const plat::ShownMessageBox &) { return int16_t{plat::kIdYes}; });
         x.table = MakeTable();
         std::ofstream("T.DBF", std::ios::binary) << x.table;

@@ -12,6 +12,7 @@
 
 #include "jax/jaxapi.h"
 #include "platform/platform.h"
+#include "fuzz/support/work_dir.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ std::string Slurp(const char *p) {
 
 const std::string &Setup() {
     static const std::string table = [] {
-        std::string templ = (std::filesystem::temp_directory_path() / "jaximportfuzzXXXXXX").string();
-        if (mkdtemp(templ.data()) == nullptr) std::abort();
-        std::filesystem::current_path(templ);
-        setenv("VEL_WININI", (std::filesystem::path(templ) / "WIN.INI").c_str(), 1);
+        velfuzz::EnterWorkDir();
         return MakeTable();
     }();
     return table;

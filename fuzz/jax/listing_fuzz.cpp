@@ -9,15 +9,13 @@
 
 #include "jax/jaxapi.h"
 #include "platform/platform.h"
+#include "fuzz/support/work_dir.h"
 
 namespace {
 
 void Setup() {
     static const bool ready = [] {
-        std::string templ = (std::filesystem::temp_directory_path() / "jaxlistingfuzzXXXXXX").string();
-        if (mkdtemp(templ.data()) == nullptr) std::abort();
-        std::filesystem::current_path(templ);
-        setenv("VEL_WININI", (std::filesystem::path(templ) / "WIN.INI").c_str(), 1);
+        velfuzz::EnterWorkDir();
         return true;
     }();
     (void)ready;

@@ -12,6 +12,7 @@
 
 #include "objlib/objlib.h"
 #include "platform/platform.h"
+#include "fuzz/support/work_dir.h"
 
 namespace {
 
@@ -69,13 +70,7 @@ public:
     std::string name;
 };
 
-void EnterScratchDirectory() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    char pattern[] = "/tmp/libfuzz-XXXXXX";
-    if (mkdtemp(pattern) && chdir(pattern) == 0) setenv("VEL_WININI", "WIN.INI", 1);
-}
+void EnterScratchDirectory() { velfuzz::EnterWorkDir(); }
 
 }  // namespace
 

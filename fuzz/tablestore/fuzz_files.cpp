@@ -13,16 +13,12 @@
 
 #include "platform/platform.h"
 #include "tablestore/tablestore.h"
+#include "fuzz/support/work_dir.h"
 
 namespace {
 
 const std::string &WorkDir() {
-    static std::string dir = [] {
-        char pattern[] = "/tmp/velfuzz-XXXXXX";
-        std::string d = mkdtemp(pattern);
-        (void)chdir(d.c_str());
-        return d;
-    }();
+    static const std::string dir = velfuzz::EnterWorkDir();
     return dir;
 }
 
