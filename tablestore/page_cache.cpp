@@ -19,7 +19,9 @@ uint32_t TableSlotsFor(int capacity) {
 }  // namespace
 
 PageCache::PageCache(int capacity) : capacity_(capacity) {
-    if (capacity <= 0) return;
+    // Block sizes are 32-bit: a capacity whose pages would not fit one block gets no memory
+    // (112) instead of a block of the wrapped size.
+    if (capacity <= 0 || uint64_t(capacity) * kPageSize > UINT32_MAX) return;
     uint32_t slots = TableSlotsFor(capacity);
     tableMask_ = slots - 1;
     pagesBlock_ = plat::GlobalAlloc(plat::kGmemMoveable, uint32_t(capacity) * kPageSize);

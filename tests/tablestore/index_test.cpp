@@ -588,6 +588,10 @@ TEST_F(Index, APageCacheAbove65535PagesKeepsEveryPage) {
     std::filesystem::resize_file(dir_.file("A.NDX"), uint64_t(kPages + 1) * ts::kPageSize);
     TestIndex ix("A.NDX");
     ASSERT_TRUE(ix.ok());
+    // Pages beyond what one 32-bit block holds: refused, not a block of the wrapped size.
+    EXPECT_FALSE(ix->EnablePageCache(1 << 23));
+    EXPECT_EQ(ts::ErrorCell(), 112);
+    ts::ClearErrorCell();
     ASSERT_TRUE(ix->EnablePageCache(int(kPages)));
     std::vector<uint8_t> page(ts::kPageWork);
     for (uint32_t p = 1; p <= kPages; ++p) {
