@@ -10,12 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/dospath.h"
 #include "platform/internal.h"
 

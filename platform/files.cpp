@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/dospath.h"
 #include "platform/internal.h"
 
