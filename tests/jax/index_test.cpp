@@ -162,11 +162,7 @@ TEST_F(Indexes, EveryFaultOfIndexLeavesNoIndexFile) {
     for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
                                plat::fault::Op::Alloc, plat::fault::Op::Seek}) {
         for (int n = 1;; ++n) {
-            plat::fault::Reset();
-            if (op == plat::fault::Op::Read || op == plat::fault::Op::Write)
-                plat::fault::ShortNth(op, n, 1);
-            else
-                plat::fault::FailNth(op, n, plat::kDosGeneralFailure);
+            ArmFault(op, n);
             int16_t code = Run("INDEX T TITLE TI 3");
             bool fired = plat::fault::Fired();
             plat::fault::Reset();
@@ -232,11 +228,7 @@ TEST_F(Indexes, EveryFaultOfReindexKeepsTheIndexUnderOneOfTheTwoNames) {
         for (int n = 1;; ++n) {
             plat::DeleteFile("JAXTEMP.NDX");
             jaxtest::WriteBytes("TI.NDX", built);
-            plat::fault::Reset();
-            if (op == plat::fault::Op::Read || op == plat::fault::Op::Write)
-                plat::fault::ShortNth(op, n, 1);
-            else
-                plat::fault::FailNth(op, n, plat::kDosGeneralFailure);
+            ArmFault(op, n);
             int16_t code = Run("REINDEX T TI");
             bool fired = plat::fault::Fired();
             plat::fault::Reset();
@@ -292,11 +284,7 @@ TEST_F(Indexes, EveryFaultOfSortLeavesNoTargetAndNoTemporaryIndex) {
     for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
                                plat::fault::Op::Alloc}) {
         for (int n = 1;; ++n) {
-            plat::fault::Reset();
-            if (op == plat::fault::Op::Read || op == plat::fault::Op::Write)
-                plat::fault::ShortNth(op, n, 1);
-            else
-                plat::fault::FailNth(op, n, plat::kDosGeneralFailure);
+            ArmFault(op, n);
             int16_t code = Run("SORT T TITLE S");
             bool fired = plat::fault::Fired();
             plat::fault::Reset();

@@ -152,18 +152,11 @@ TEST_F(Marks, PackWithoutRoomGives46AndLeavesNoCopy) {
 // Every failing read, write, open, allocation or seek of PACK leaves the table byte for byte
 // as it was and no copy behind.
 TEST_F(Marks, EveryFaultOfPackLeavesTheTableAndNoCopy) {
-    struct Kind {
-        plat::fault::Op op;
-        bool shortMove;
-    };
-    for (Kind kind : {Kind{plat::fault::Op::Read, true}, Kind{plat::fault::Op::Write, true},
-                      Kind{plat::fault::Op::Open, false}, Kind{plat::fault::Op::Alloc, false},
-                      Kind{plat::fault::Op::Seek, false}}) {
+    for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
+                               plat::fault::Op::Alloc, plat::fault::Op::Seek}) {
         for (int n = 1;; ++n) {
             jaxtest::WriteBytes("T.DBF", table_);
-            plat::fault::Reset();
-            if (kind.shortMove) plat::fault::ShortNth(kind.op, n, 1);
-            else plat::fault::FailNth(kind.op, n, plat::kDosGeneralFailure);
+            ArmFault(op, n);
             int16_t code = Run("PACK T");
             bool fired = plat::fault::Fired();
             plat::fault::Reset();
@@ -171,8 +164,8 @@ TEST_F(Marks, EveryFaultOfPackLeavesTheTableAndNoCopy) {
                 EXPECT_EQ(code, 0);
                 break;
             }
-            EXPECT_NE(code, 0) << static_cast<int>(kind.op) << " " << n;
-            EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_) << static_cast<int>(kind.op) << " " << n;
+            EXPECT_NE(code, 0) << static_cast<int>(op) << " " << n;
+            EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_) << static_cast<int>(op) << " " << n;
             EXPECT_FALSE(jaxtest::Exists("JAXTEMP.DBF"));
             ExpectNothingHeld();
         }

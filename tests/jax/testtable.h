@@ -79,6 +79,15 @@ protected:
         plat::fault::Reset();
         plat::ClearFixedClock();
     }
+    // Arms the fault of a fault loop: the n-th read or write comes one byte short, the n-th call
+    // of any other kind fails.
+    static void ArmFault(plat::fault::Op op, int n) {
+        plat::fault::Reset();
+        if (op == plat::fault::Op::Read || op == plat::fault::Op::Write)
+            plat::fault::ShortNth(op, n, 1);
+        else
+            plat::fault::FailNth(op, n, plat::kDosGeneralFailure);
+    }
     // Nothing a command opened or allocated is still held.
     void ExpectNothingHeld() {
         EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
