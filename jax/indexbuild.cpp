@@ -65,16 +65,14 @@ int16_t DescribeKey(const FieldInfo &field, KeyField *key) {
 
 // Inserts every record's key; the index is attached and empty.
 int16_t InsertAllKeys(plat::HFILE table, const TableInfo &info, const KeyField &key,
-                      ts::OpenIndex &index) {
+                      ts::IndexBuild &build) {
     RecordScanner scanner;
     if (int16_t code = scanner.Prepare(info.recordLength(), info.recordCount())) return code;
     scanner.Start(table, info.headerLength(), 1, info.recordCount(), 1);
     uint32_t r = 0;
-    // The build places keys in the command's order, which the first keys cannot tell.
-    index.SetFixedOrder(Engine().descending ? ts::KeyOrder::Descending : ts::KeyOrder::Ascending);
     while (const char *record = scanner.Next(&r)) {
         std::string_view text(record + key.offset, key.textLength);
-        if (!ts::IndexInsert(index, r, text)) return LastCode();
+        if (!build.Insert(r, text)) return LastCode();
         ReportProgress(static_cast<int32_t>(r), static_cast<int32_t>(info.recordCount()));
     }
     return scanner.code();
@@ -93,17 +91,17 @@ int16_t BuildOpened(plat::HFILE table, const TableInfo &info, const KeyField &ke
     settings.afterEqual = true;  // equal keys stay in record order: SORT is stable
     settings.duplicates = true;
 
-    int capacity = BuildCacheCapacity(info.recordCount(), index.header().keysPerPage,
-                                      Engine().cachePages, plat::GlobalLargestFree(),
-                                      kMaxBuildCachePages);
-    if (capacity >= 3 && !index.EnablePageCache(capacity)) return LastCode();
-    if (int16_t code = InsertAllKeys(table, info, key, index)) {
-        index.DisablePageCache();  // dropped unwritten: the file goes anyway
-        return code;
-    }
-    bool written = index.pageCacheCapacity() >= 3 ? index.FlushPageCache() : index.WriteHeader();
-    index.DisablePageCache();
-    if (!written) return LastCode();
+    uint32_t largestFree = plat::GlobalLargestFree();
+    int16_t given = Engine().cachePages;
+    int cachePages = BuildCacheCapacity(info.recordCount(), index.header().keysPerPage, given,
+                                        largestFree, kMaxBuildCachePages);
+    // The build places keys in the command's order, which the first keys cannot tell.
+    ts::IndexBuild build(index, Engine().descending ? ts::KeyOrder::Descending : ts::KeyOrder::Ascending,
+                         BuildMemoryPages(key.keyLength, given, largestFree), cachePages);
+    if (!build.ok()) return LastCode();
+    // On failure the pages held are dropped unwritten: the file goes anyway.
+    if (int16_t code = InsertAllKeys(table, info, key, build)) return code;
+    if (!build.Finish()) return LastCode();
     return 0;
 }
 
@@ -122,6 +120,13 @@ int BuildCacheCapacity(uint32_t recordCount, uint16_t keysPerPage, int16_t given
     if (givenPages > 0 && givenPages < capacity) capacity = givenPages;
     capacity = std::min<int64_t>(capacity, int64_t(total));
     return capacity < 3 ? 0 : static_cast<int>(capacity);
+}
+
+uint32_t BuildMemoryPages(uint16_t keyLength, int16_t givenPages, uint32_t largestFree) {
+    uint32_t pageBytes = ts::IndexBuild::MemoryPageBytes(keyLength);
+    uint32_t pages = std::min(kMaxBuildMemory, largestFree) / pageBytes;
+    if (givenPages > 0) pages = std::min<uint32_t>(pages, uint32_t(givenPages));
+    return pages < 3 ? 0 : pages;
 }
 
 int16_t BuildIndexFile(const char *table, const char *keyField, const char *index) {

@@ -10,13 +10,20 @@ int16_t BuildIndexFile(const char *table, const char *keyField, const char *inde
 
 // The page cache capacity for a build: twice the estimated tree, at most `maxPages`, within
 // what memory allows (largest free block / 522 - 2), or the command line's page count when that
-// is smaller (below 3: off). The classic rule holds at most 120 pages; INDEX holds up to the
-// whole tree within kMaxBuildCachePages. How many pages are held changes no byte of the index,
-// only the time.
+// is smaller (below 3: off). The classic rule holds at most 120 pages; INDEX takes up to
+// kMaxBuildCachePages for a tree that outgrows its memory pages (below). How many pages are held
+// changes no byte of the index, only the time.
 inline constexpr int kClassicCachePages = 120;
 // 64 MiB of pages (the directory adds 20 bytes a page).
 inline constexpr int kMaxBuildCachePages = (64 << 20) / 512;
 int BuildCacheCapacity(uint32_t recordCount, uint16_t keysPerPage, int16_t givenPages,
                        uint32_t largestFree, int maxPages = kClassicCachePages);
+
+// The pages INDEX holds in memory while it builds (the tree grows there and is written when the
+// build ends): at most kMaxBuildMemory bytes of them and what memory allows (largest free block),
+// or the command line's page count when one is given (below 3: none). A tree that outgrows them
+// goes on in the file with the page cache above.
+inline constexpr uint32_t kMaxBuildMemory = 1u << 30;
+uint32_t BuildMemoryPages(uint16_t keyLength, int16_t givenPages, uint32_t largestFree);
 
 }  // namespace jax

@@ -1,7 +1,9 @@
 #include "platform/memory.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -40,6 +42,17 @@ bool Injected() {
     return false;
 }
 
+// Large blocks (an index build's pages) are worked on at random places: backing them with huge
+// pages where the system offers them spares a translation miss on nearly every access. Only
+// the whole huge pages inside the block are marked; the advice is a hint and may be refused.
+void AskForHugePages(void *data, size_t size) {
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    if (size < 2 * kHuge) return;
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 HGLOBAL GlobalAlloc(uint16_t flags, uint32_t size) {
@@ -57,6 +70,7 @@ HGLOBAL GlobalAlloc(uint16_t flags, uint32_t size) {
         detail::FailDos(kDosNotEnoughMemory);
         return 0;
     }
+    AskForHugePages(data, size);
     if (index == blocks.size()) blocks.push_back({});
     blocks[index] = {data, size, 0, true};
     ++gBlockCount;

@@ -35,7 +35,7 @@ VELPLAT_API uint16_t GlobalLockCount(HGLOBAL block);
 // The largest block the platform would hand out now: the memory the system reports available,
 // capped at kLargestFreeBlockCap, or the test override (platform/fault.h).
 VELPLAT_API uint32_t GlobalLargestFree();
-inline constexpr uint32_t kLargestFreeBlockCap = 64u * 1024 * 1024;
+inline constexpr uint32_t kLargestFreeBlockCap = 1024u * 1024 * 1024;
 
 // How many blocks this process holds (tests use it to show that no path leaks a block).
 VELPLAT_API int GlobalBlockCount();

@@ -9,6 +9,7 @@
 
 #include "tablestore/error_cell.h"
 #include "tablestore/index.h"
+#include "tablestore/index_insert.h"
 #include "tablestore/index_internal.h"
 
 namespace ts {
@@ -72,7 +73,10 @@ void PutEntry(Page &p, uint32_t place, uint32_t recno, const uint8_t *key, uint3
 
 }  // namespace
 
-bool IndexInsert(OpenIndex &index, uint32_t recno, std::string_view keyText) {
+namespace detail {
+
+template <class Pages>
+bool InsertKey(OpenIndex &index, Pages &pages, uint32_t recno, std::string_view keyText) {
     IndexHeader &h = index.header();
     const uint32_t es = h.entrySize;
     const uint32_t k = h.keysPerPage;
@@ -86,7 +90,7 @@ bool IndexInsert(OpenIndex &index, uint32_t recno, std::string_view keyText) {
     // Descent: every page on the way to the leaf, with the place taken in it.
     int levels = 0;
     for (uint32_t page = h.root; page != 0; ++levels) {
-        uint8_t *data = index.LevelPage(levels, page);
+        uint8_t *data = pages.Level(levels, page);
         if (data == nullptr) return false;
         Page p(data, es);
         uint32_t place;
@@ -117,6 +121,7 @@ bool IndexInsert(OpenIndex &index, uint32_t recno, std::string_view keyText) {
         SetErrorCell(kErrDiskFull);
         return false;
     }
+    if (!pages.Reserve(h.nextFree + uint32_t(newPages))) return false;
 
     // Ascent: hand (separator, right child) up until a page absorbs it.
     uint8_t separator[kPageWork];
@@ -124,17 +129,19 @@ bool IndexInsert(OpenIndex &index, uint32_t recno, std::string_view keyText) {
     uint32_t rightChild = 0;
     for (int lvl = levels - 1; lvl >= 0; --lvl) {
         const PathLevel &at = index.path_[lvl];
-        uint8_t *data = index.LevelPage(lvl, at.page);
+        uint8_t *data = pages.Level(lvl, at.page);
         if (data == nullptr) return false;
         Page p(data, es);
         bool leaf = p.leaf();
         if (p.count() < k) {
             PutEntry(p, at.position - 1u, recno, separator, rightChild, leaf);
-            return index.StorePage(at.page, data);
+            return pages.Store(at.page, data, false);
         }
-        // Split: the k + 1 entries, the middle one's key goes up.
+        // Split: the k + 1 entries, the middle one's key goes up. Only the page's own bytes
+        // take part: every entry the split keeps lies within them once the new one is in.
         uint8_t work[kPageWork];
-        std::memcpy(work, data, kPageWork);
+        std::memcpy(work, data, kPageSize);
+        std::memset(work + kPageSize, 0, kPageWork - kPageSize);
         Page all(work, es);
         PutEntry(all, at.position - 1u, recno, separator, rightChild, leaf);
         uint32_t h2 = k / 2;
@@ -158,8 +165,8 @@ bool IndexInsert(OpenIndex &index, uint32_t recno, std::string_view keyText) {
         }
         uint32_t newPage = h.nextFree;
         if (!index.GrowByOnePage()) return false;
-        if (!index.StorePage(newPage, right, false)) return false;
-        if (!index.StorePage(at.page, left)) return false;
+        if (!pages.Store(newPage, right, true)) return false;
+        if (!pages.Store(at.page, left, false)) return false;
         h.nextFree = newPage + 1;
         rightChild = newPage;
     }
@@ -175,7 +182,7 @@ bool IndexInsert(OpenIndex &index, uint32_t recno, std::string_view keyText) {
     r.setChild(1, rightChild);
     uint32_t newPage = h.nextFree;
     if (!index.GrowByOnePage()) return false;
-    if (!index.StorePage(newPage, root, false)) return false;
+    if (!pages.Store(newPage, root, true)) return false;
     h.root = newPage;
     h.nextFree = newPage + 1;
     if (wasEmpty && !index.orderFixed()) {
@@ -183,6 +190,16 @@ bool IndexInsert(OpenIndex &index, uint32_t recno, std::string_view keyText) {
         index.order_ = KeyOrder::Ascending;
     }
     return true;
+}
+
+template bool InsertKey<FilePages>(OpenIndex &, FilePages &, uint32_t, std::string_view);
+template bool InsertKey<BuildPages>(OpenIndex &, BuildPages &, uint32_t, std::string_view);
+
+}  // namespace detail
+
+bool IndexInsert(OpenIndex &index, uint32_t recno, std::string_view keyText) {
+    detail::FilePages pages(index);
+    return detail::InsertKey(index, pages, recno, keyText);
 }
 
 }  // namespace ts

@@ -9,6 +9,7 @@
 //   index_format.h     IndexHeader and the index page layout
 //   index.h            OpenIndex and the index operations (seek, insert, delete, navigation,
 //                      page cache)
+//   index_build.h      IndexBuild: a new index built key by key in memory
 //   db3msgproc.h       ParmBlock and the DB3MSGPROC message codes, for callers of the export
 //   record_interface.h the record interface inside the library
 #pragma once
@@ -16,6 +17,7 @@
 #include "tablestore/engine_files.h"
 #include "tablestore/error_cell.h"
 #include "tablestore/index.h"
+#include "tablestore/index_build.h"
 #include "tablestore/index_format.h"
 #include "tablestore/record_interface.h"
 #include "tablestore/table_format.h"

@@ -154,16 +154,20 @@ TEST_F(Indexes, TheCachePageCountChangesNoByte) {
     ASSERT_EQ(Run("INDEX T TITLE A1"), 0);
     ASSERT_EQ(Run("INDEX T TITLE A2 2"), 0);
     ASSERT_EQ(Run("INDEX T TITLE A3 500"), 0);
+    ASSERT_EQ(Run("INDEX T TITLE A4 3"), 0);  // outgrows 3 pages of memory and goes on in the file
     EXPECT_EQ(jaxtest::ReadBytes("A1.NDX"), jaxtest::ReadBytes("A2.NDX"));
     EXPECT_EQ(jaxtest::ReadBytes("A1.NDX"), jaxtest::ReadBytes("A3.NDX"));
+    EXPECT_EQ(jaxtest::ReadBytes("A1.NDX"), jaxtest::ReadBytes("A4.NDX"));
 }
 
+// The whole tree in memory, and a build that outgrows 3 pages of memory and goes on in the file.
 TEST_F(Indexes, EveryFaultOfIndexLeavesNoIndexFile) {
+    for (const char *line : {"INDEX T TITLE TI", "INDEX T TITLE TI 3"})
     for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
                                plat::fault::Op::Alloc, plat::fault::Op::Seek}) {
         for (int n = 1;; ++n) {
             ArmFault(op, n);
-            int16_t code = Run("INDEX T TITLE TI 3");
+            int16_t code = Run(line);
             bool fired = plat::fault::Fired();
             plat::fault::Reset();
             if (!fired) {
@@ -384,6 +388,31 @@ TEST(BuildCache, IndexHoldsUpToTheWholeTree) {
         EXPECT_EQ(jax::BuildCacheCapacity(c.records, 25, c.given, c.largestFree, jax::kMaxBuildCachePages),
                   c.pages)
             << c.records << " " << c.given << " " << c.largestFree;
+}
+
+// INDEX builds in memory up to 1 GiB of pages, within what memory allows and the count given.
+TEST(BuildCache, MemoryHoldsUpTo1GiBOfPages) {
+    uint32_t c50 = ts::IndexBuild::MemoryPageBytes(50);
+    struct Case {
+        uint16_t keyLength;
+        int16_t given;
+        uint32_t largestFree;
+        uint32_t pages;
+    } cases[] = {
+        {50, 0, 1u << 30, (1u << 30) / c50},
+        {50, 0, 0xFFFFFFFFu, (1u << 30) / c50},  // at most 1 GiB
+        {50, 0, 100 * c50, 100},                 // what memory allows
+        {50, 500, 1u << 30, 500},                // the count given
+        {50, 500, 100 * c50, 100},
+        {50, 2, 1u << 30, 0},                    // below 3: none
+        {50, 0, 2 * c50, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(jax::BuildMemoryPages(c.keyLength, c.given, c.largestFree), c.pages)
+            << c.given << " " << c.largestFree;
+    // A page and the room its trailing entry moves into, in whole cache lines.
+    EXPECT_EQ(c50, 576u);
+    EXPECT_EQ(ts::IndexBuild::MemoryPageBytes(8), 576u);
 }
 
 }  // namespace

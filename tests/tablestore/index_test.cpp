@@ -554,6 +554,66 @@ TEST_F(Index, EveryCacheCapacityBuildsTheUncachedFile) {
                 EXPECT_EQ(bytes, uncached) << int(kind) << " " << capacity;
             }
         }
+        // Built in memory: whole, or outgrowing 3 or 40 pages and going on in the file with a
+        // page cache of 0, 3 or 40 pages.
+        struct Build {
+            uint32_t memoryPages;
+            int cachePages;
+            bool stays;  // the tree stays in memory to the end
+        } builds[] = {{100000, 0, true}, {3, 0, false}, {3, 3, false}, {40, 40, false}, {40, 0, false}};
+        for (const Build &b : builds) {
+            std::string name = "M" + std::to_string(&b - builds) + ".NDX";
+            TestIndex ix(name, keyLength, keyType);
+            ASSERT_TRUE(ix.ok());
+            ix->settings().afterEqual = true;
+            ix->settings().decimals = 2;
+            ts::IndexBuild build(ix.index(), kind == Keys::Descending ? ts::KeyOrder::Descending : ts::KeyOrder::Ascending,
+                                 b.memoryPages, b.cachePages);
+            ASSERT_TRUE(build.ok());
+            for (uint32_t r = 0; r < keys.size(); ++r) ASSERT_TRUE(build.Insert(r + 1, keys[r])) << r;
+            EXPECT_EQ(build.inMemory(), b.stays) << name;
+            ASSERT_TRUE(build.Finish());
+            ix.Close();
+            EXPECT_EQ(tstest::ReadBytes(dir_.file(name)), uncached)
+                << int(kind) << " " << b.memoryPages << " " << b.cachePages;
+        }
+    }
+}
+
+// A memory build that cannot write its pages at the end, or cannot have memory for them, fails
+// with its code; a failed write leaves the header and pages it got to, which the caller deletes.
+TEST_F(Index, AMemoryBuildReportsFailedWritesAndMissingMemory) {
+    struct Case {
+        plat::fault::Op op;
+        int n;
+        uint16_t code;
+    } cases[] = {
+        {plat::fault::Op::Alloc, 1, ts::kErrCacheMemory},  // the directory of blocks
+        {plat::fault::Op::Alloc, 2, ts::kErrCacheMemory},  // the first block of pages
+        {plat::fault::Op::Alloc, 3, ts::kErrNoMemory},     // the block the pages are written from
+        {plat::fault::Op::Write, 1, ts::kErrWrite},        // the header, short
+        {plat::fault::Op::Write, 2, ts::kErrWrite},        // the pages, short
+    };
+    for (const Case &c : cases) {
+        TestIndex ix("F.NDX", 10);
+        ASSERT_TRUE(ix.ok());
+        ts::ClearErrorCell();
+        if (c.op == plat::fault::Op::Write) plat::fault::ShortNth(c.op, c.n, 10);
+        else plat::fault::FailNth(c.op, c.n, 8);
+        bool done;
+        {
+            ts::IndexBuild build(ix.index(), ts::KeyOrder::Ascending, 1000, 0);
+            done = build.ok();
+            for (int r = 1; done && r <= 500; ++r) done = build.Insert(uint32_t(r), Key(r * 7 % 500, 6, 10));
+            done = done && build.Finish();
+        }
+        bool fired = plat::fault::Fired();
+        plat::fault::Reset();
+        EXPECT_TRUE(fired) << int(c.op) << " " << c.n;
+        EXPECT_FALSE(done);
+        EXPECT_EQ(ts::ErrorCell(), c.code) << int(c.op) << " " << c.n;
+        ix.Close();
+        plat::DeleteFile(dir_.file("F.NDX"));
     }
 }
 
