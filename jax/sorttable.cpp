@@ -10,6 +10,7 @@
 #include "jax/reports.h"
 #include "platform/dosdir.h"
 #include "platform/endian.h"
+#include "platform/fileview.h"
 
 namespace jax {
 
@@ -51,17 +52,23 @@ int16_t CopyInIndexOrder(ts::OpenIndex &index, plat::HFILE source, const TableIn
     if (!record.ok()) return LastCode();
     *copied = 0;
     if (index.empty()) return 0;
+    // One positioned read per record, in index order. The reads go to a view of the source
+    // where it can be mapped: the same bytes and the same short reads, without a system call
+    // for each of a million scattered records.
+    plat::FileViewGuard view;
+    bool viewed = view.Map(source);
+    auto readRecord = [&](int64_t offset) {
+        return viewed ? plat::ReadFileView(view.view(), offset, record.data(), info.recordLength())
+                      : plat::ReadFileAt(source, offset, record.data(), info.recordLength());
+    };
     ts::IndexEntryText entry;
     if (!ts::IndexFirst(index, &entry)) return LastCode();
     do {
         // An entry naming no record of the table belongs to a damaged index.
         if (entry.recno == 0 || entry.recno > info.recordCount())
             return ts::SetErrorCell(ts::kErrTableRead);
-        // One positioned read per record, in index order.
         int64_t offset = int64_t(ts::RecordOffset(info.header, entry.recno));
-        if (plat::ReadFileAt(source, offset, record.data(), info.recordLength()) !=
-            int32_t(info.recordLength()))
-            return ts::SetErrorCell(ts::kErrTableRead);
+        if (readRecord(offset) != int32_t(info.recordLength())) return ts::SetErrorCell(ts::kErrTableRead);
         if (int16_t code = output.Append(record.chars())) return code;
         ++*copied;
         ReportProgress(static_cast<int32_t>(*copied), static_cast<int32_t>(info.recordCount()));

@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/dospath.h"
+#include "platform/fileview.h"
 #include "platform/internal.h"
 
 namespace plat {
@@ -239,5 +243,48 @@ bool GetFileDateTime(HFILE file, uint16_t *dosDate, uint16_t *dosTime) {
 }
 
 int OpenFileCount() { return gOpenCount; }
+
+bool MapFileView(HFILE file, FileView *view) {
+    UnmapFileView(view);
+    int fd = FdOf(file);
+    if (fd < 0) return detail::FailDos(kDosInvalidHandle);
+    struct stat st;
+    if (fstat(fd, &st) != 0) return detail::FailErrno(errno);
+    if (st.st_size > 0) {
+        void *bytes = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        if (bytes == MAP_FAILED) return detail::FailErrno(errno);
+        view->bytes = static_cast<const uint8_t *>(bytes);
+    }
+    view->size = uint64_t(st.st_size);
+    view->valid = true;
+    return true;
+}
+
+void UnmapFileView(FileView *view) {
+    if (view->bytes != nullptr) munmap(const_cast<uint8_t *>(view->bytes), size_t(view->size));
+    *view = FileView{};
+}
+
+int32_t ReadFileView(FileView &view, int64_t offset, void *buffer, uint32_t count) {
+    if (!view.valid) return detail::FailDos(kDosInvalidHandle), -1;
+    if (offset < 0) return detail::FailDos(kDosInvalidParameter), -1;
+    if (!CheckInjected(fault::Op::Read)) return -1;
+    count = detail::InjectedLimit(fault::Op::Read, count);
+    if (uint64_t(offset) >= view.size) return 0;
+    uint64_t n = std::min<uint64_t>(count, view.size - uint64_t(offset));
+    std::memcpy(buffer, view.bytes + offset, size_t(n));
+    view.touchedFrom = std::min(view.touchedFrom, uint64_t(offset));
+    view.touchedTo = std::max(view.touchedTo, uint64_t(offset) + n);
+    if (++view.readsSinceTrim >= kViewTrimReads) {
+        // Whole system pages around what was read; the advice only drops the mapping.
+        uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+        uint64_t from = view.touchedFrom / page * page;
+        madvise(const_cast<uint8_t *>(view.bytes) + from, size_t(view.touchedTo - from), MADV_DONTNEED);
+        view.readsSinceTrim = 0;
+        view.touchedFrom = UINT64_MAX;
+        view.touchedTo = 0;
+    }
+    return static_cast<int32_t>(n);
+}
 
 }  // namespace plat

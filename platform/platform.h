@@ -3,6 +3,7 @@
 //   api.h      visibility macros, 16-bit handle types
 //   errors.h   DOS and C runtime error numbers of the last failure
 //   files.h    files by handle with access and sharing modes
+//   fileview.h read-only views of open files, for many small reads at scattered places
 //   dospath.h  DOS paths, drive letters, case-insensitive resolution
 //   dosdir.h   attributes, find first/next, delete, rename
 //   clock.h    date, time, free disk space
@@ -26,6 +27,7 @@
 #include "platform/errors.h"
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/fileview.h"
 #include "platform/memory.h"
 #include "platform/modules.h"
 #include "platform/msgbox.h"

@@ -54,7 +54,8 @@ bool FindParentByKey(OpenIndex &index, uint32_t target, const uint8_t *targetDat
         if (child == 0 || guard > kPathLevels || !index.ReadPageInto(child, data)) return false;
     }
     if (p.count() == 0) return false;
-    detail::Probe highest = detail::MakeProbe(index, KeyToText(index, p.key(p.count() - 1)));
+    std::string highestText = KeyToText(index, p.key(p.count() - 1));
+    detail::Probe highest = detail::MakeProbe(index, highestText);
     bool ascending = index.order_ == KeyOrder::Ascending;
     uint32_t page = h.root;
     for (int lvl = 0; lvl < index.depth_ && page != 0; ++lvl) {

@@ -252,10 +252,19 @@ namespace detail {
 
 Probe MakeProbe(const OpenIndex &index, std::string_view text) {
     Probe probe;
-    probe.text.assign(text);
+    probe.text = text;
     if (index.header().keyType != 0)
         probe.number = index.settings().dateKey ? DateToDayNumber(text) : TextToNumber(text);
     return probe;
+}
+
+void StoreProbe(const OpenIndex &index, const Probe &probe, uint8_t *stored) {
+    if (index.header().keyType == 0) {
+        KeyFromText(index, probe.text, stored);
+        return;
+    }
+    std::memset(stored, 0, index.header().entrySize - 8);
+    plat::StoreF64(stored, probe.number);  // the number KeyFromText reads from the same text
 }
 
 namespace {

@@ -84,8 +84,8 @@ bool InsertKey(OpenIndex &index, Pages &pages, uint32_t recno, std::string_view 
     if (!index.empty() && !DetectOrder(index, &order)) return false;
 
     detail::Probe probe = detail::MakeProbe(index, keyText);
-    uint8_t key[kPageWork] = {};
-    KeyFromText(index, keyText, key);
+    uint8_t key[kPageWork];
+    detail::StoreProbe(index, probe, key);
 
     // Descent: every page on the way to the leaf, with the place taken in it.
     int levels = 0;

@@ -43,12 +43,15 @@ private:
     uint32_t es_;
 };
 
-// The value an operation compares keys with: its text and, for a numeric index, its number.
+// The value an operation compares keys with: its text (the caller's, which outlives the
+// operation) and, for a numeric index, its number.
 struct Probe {
-    std::string text;
+    std::string_view text;
     double number = 0;
 };
 Probe MakeProbe(const OpenIndex &index, std::string_view text);
+// The probe in stored form, as KeyFromText gives it for the probe's text.
+void StoreProbe(const OpenIndex &index, const Probe &probe, uint8_t *stored);
 // The stored key K compared with the probe V: whether K <= V and whether they are equal.
 CompareResult CompareStored(const OpenIndex &index, const uint8_t *stored, const Probe &value);
 

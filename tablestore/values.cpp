@@ -156,18 +156,51 @@ std::string DayNumberToDate(double dayNumber) {
     return text;
 }
 
+namespace {
+
+// One group of eight bytes at i of both texts, all bytes before it equal and none zero: the
+// answer when the group holds a difference or the end of a text, else false.
+inline bool DecideGroup(const char *a, const char *b, size_t i, CompareResult *result) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    uint64_t diff = x ^ y;
+    // Exact for the lowest zero byte, which is the only one looked at.
+    uint64_t zeros = (x - kOnes) & ~x & kHighs;
+    if ((diff | zeros) == 0) return false;
+    // Bytes are in memory order in the little-endian word: the lowest set bit comes first.
+    int firstDiff = diff ? __builtin_ctzll(diff) >> 3 : 8;
+    int firstZero = zeros ? __builtin_ctzll(zeros) >> 3 : 8;
+    if (firstZero < firstDiff) {
+        *result = {true, true};  // both texts end there
+        return true;
+    }
+    if (firstZero == firstDiff) {
+        *result = {true, false};  // a ends first
+        return true;
+    }
+    auto sa = static_cast<int8_t>(a[i + size_t(firstDiff)]);
+    auto sb = static_cast<int8_t>(b[i + size_t(firstDiff)]);
+    *result = {sa < sb, false};
+    return true;
+}
+
+}  // namespace
+
 CompareResult CompareText(std::string_view a, std::string_view b, bool fold) {
     size_t i = 0;
     if (!fold) {
-        // Eight bytes at a time past a common beginning without a zero byte: those bytes decide
-        // nothing. The byte loop takes over at the first group that differs or holds a zero.
+        // Eight bytes at a time: a group without a zero byte or a difference decides nothing.
+        // A last partial group is taken as the eight bytes ending at the common length (the
+        // bytes it shares with the group before are equal and not zero).
         size_t common = std::min(a.size(), b.size());
-        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-        for (; i + 8 <= common; i += 8) {
-            uint64_t x, y;
-            std::memcpy(&x, a.data() + i, 8);
-            std::memcpy(&y, b.data() + i, 8);
-            if (x != y || ((x - kOnes) & ~x & kHighs) != 0) break;
+        if (common >= 8) {
+            CompareResult result;
+            for (; i + 8 <= common; i += 8)
+                if (DecideGroup(a.data(), b.data(), i, &result)) return result;
+            if (i < common && DecideGroup(a.data(), b.data(), common - 8, &result)) return result;
+            i = common;
         }
     }
     for (;; ++i) {

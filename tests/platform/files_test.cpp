@@ -151,4 +151,51 @@ TEST(Files, PositionedReadsAndWritesLeaveThePositionAlone) {
     EXPECT_EQ(plat::DosLastError(), plat::kDosInvalidHandle);
 }
 
+// A view reads what ReadFileAt reads, comes short where the file ended when it was made, and
+// fails under fault injection as a read does; it keeps no handle or block of its own.
+TEST(Files, AViewReadsAsPositionedReadsDo) {
+    plattest::ScratchDir dir;
+    plat::FileGuard f(plat::CreateFile("V.DBF", plat::Share::Exclusive));
+    ASSERT_TRUE(f.valid());
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes += char('a' + i % 23);  // many system pages
+    ASSERT_EQ(plat::WriteFile(f.get(), bytes.data(), uint32_t(bytes.size())), int32_t(bytes.size()));
+    {
+        plat::FileViewGuard view;
+        ASSERT_TRUE(view.Map(f.get()));
+        char buf[64], direct[64];
+        // More reads than a trim takes, spread over the file: each is the file's bytes.
+        for (uint32_t i = 0; i < 3 * plat::kViewTrimReads; ++i) {
+            int64_t at = int64_t((i * 7919u) % (bytes.size() - 64));
+            ASSERT_EQ(plat::ReadFileView(view.view(), at, buf, 64), 64);
+            ASSERT_EQ(plat::ReadFileAt(f.get(), at, direct, 64), 64);
+            ASSERT_EQ(std::memcmp(buf, direct, 64), 0) << at;
+        }
+        EXPECT_EQ(plat::ReadFileView(view.view(), int64_t(bytes.size()) - 5, buf, 64), 5);
+        EXPECT_EQ(plat::ReadFileView(view.view(), int64_t(bytes.size()), buf, 64), 0);
+        EXPECT_EQ(plat::ReadFileView(view.view(), -1, buf, 1), -1);
+        EXPECT_EQ(plat::DosLastError(), plat::kDosInvalidParameter);
+
+        plat::fault::Reset();
+        plat::fault::ShortNth(plat::fault::Op::Read, 1, 3);
+        EXPECT_EQ(plat::ReadFileView(view.view(), 0, buf, 10), 3);
+        plat::fault::Reset();
+        plat::fault::FailNth(plat::fault::Op::Read, 1, plat::kDosReadFault);
+        EXPECT_EQ(plat::ReadFileView(view.view(), 0, buf, 10), -1);
+        EXPECT_EQ(plat::DosLastError(), plat::kDosReadFault);
+        plat::fault::Reset();
+    }
+    EXPECT_EQ(plat::OpenFileCount(), 1);
+
+    plat::FileGuard empty(plat::CreateFile("E.DBF", plat::Share::Exclusive));
+    plat::FileViewGuard emptyView;
+    ASSERT_TRUE(emptyView.Map(empty.get()));
+    char c;
+    EXPECT_EQ(plat::ReadFileView(emptyView.view(), 0, &c, 1), 0);
+    plat::FileViewGuard none;
+    EXPECT_FALSE(none.Map(plat::kNoFile));
+    EXPECT_EQ(plat::DosLastError(), plat::kDosInvalidHandle);
+    EXPECT_EQ(plat::ReadFileView(none.view(), 0, &c, 1), -1);
+}
+
 }  // namespace
