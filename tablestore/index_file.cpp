@@ -299,25 +299,7 @@ double KeyNumber(const OpenIndex &index, const uint8_t *stored) {
 }
 }  // namespace
 
-CompareResult CompareStored(const OpenIndex &index, const uint8_t *stored, const Probe &value) {
-    const IndexHeader &h = index.header();
-    if (h.keyType == 0)
-        return CompareText(std::string_view(reinterpret_cast<const char *>(stored), h.keyLength),
-                           value.text, index.settings().fold);
-    // A key more than one unit of the last decimal away from the value compares as the stored
-    // number does: rounding to the decimals moves it by half a unit at most. Only keys near
-    // the value take the way through their text precision.
-    const IndexSettings &s = index.settings();
-    if (!s.dateKey && s.decimals >= 0 && s.decimals <= 9) {
-        static constexpr double kUnit[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
-        double raw = plat::LoadF64(stored);
-        // Within 2^40 units the rounded key lies within half a unit (and a sliver) of the stored one.
-        if (std::fabs(raw) < 1099511627776.0 * kUnit[s.decimals]) {
-            double unit = kUnit[s.decimals];
-            if (raw - value.number > unit) return {false, false};
-            if (value.number - raw > unit) return {true, false};
-        }
-    }
+CompareResult CompareStoredByText(const OpenIndex &index, const uint8_t *stored, const Probe &value) {
     double k = KeyNumber(index, stored);
     return {!(k > value.number), k == value.number};
 }

@@ -1,6 +1,7 @@
 // Inside the index layer: page access over a kPageWork buffer, the search value prepared once
 // per operation, and the descents the operations share.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -52,8 +53,31 @@ struct Probe {
 Probe MakeProbe(const OpenIndex &index, std::string_view text);
 // The probe in stored form, as KeyFromText gives it for the probe's text.
 void StoreProbe(const OpenIndex &index, const Probe &probe, uint8_t *stored);
+// A stored numeric key compared with the probe at the precision of its text (its decimals).
+CompareResult CompareStoredByText(const OpenIndex &index, const uint8_t *stored, const Probe &value);
+
 // The stored key K compared with the probe V: whether K <= V and whether they are equal.
-CompareResult CompareStored(const OpenIndex &index, const uint8_t *stored, const Probe &value);
+inline CompareResult CompareStored(const OpenIndex &index, const uint8_t *stored, const Probe &value) {
+    const IndexHeader &h = index.header();
+    const IndexSettings &s = index.settings();
+    if (h.keyType == 0)
+        return CompareText(std::string_view(reinterpret_cast<const char *>(stored), h.keyLength),
+                           value.text, s.fold);
+    // A key more than one unit of the last decimal away from the value compares as the stored
+    // number does: rounding to the decimals moves it by half a unit at most. Only keys near
+    // the value take the way through their text precision.
+    if (!s.dateKey && s.decimals >= 0 && s.decimals <= 9) {
+        static constexpr double kUnit[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
+        double raw = plat::LoadF64(stored);
+        double unit = kUnit[s.decimals];
+        // Within 2^40 units the rounded key lies within half a unit (and a sliver) of the stored one.
+        if (std::fabs(raw) < 1099511627776.0 * unit) {
+            if (raw - value.number > unit) return {false, false};
+            if (value.number - raw > unit) return {true, false};
+        }
+    }
+    return CompareStoredByText(index, stored, value);
+}
 
 // Fills *entry from entry i of a leaf page.
 void TakeEntry(const OpenIndex &index, const Page &leaf, uint32_t i, IndexEntryText *entry);
