@@ -83,6 +83,7 @@ int16_t SortThrough(const char *source, const char *indexName, const char *targe
         return code;
     ts::OpenIndex index;
     if (!index.Attach(indexFile.get(), indexName)) return LastCode();
+    index.ReadThroughView();  // held deny-write and only walked
     std::string expression;
     if (int16_t code = ReadKeyExpression(indexFile.get(), &expression)) return code;
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/fileview.h"
 #include "platform/memory.h"
 #include "tablestore/index_format.h"
 #include "tablestore/values.h"
@@ -90,6 +91,11 @@ public:
     int depth() const { return depth_; }
     const PathLevel &level(int i) const { return path_[i]; }
 
+    // For an index that is only read while it is attached (SORT walks one): its pages are read
+    // from a view of the file (platform/fileview.h) instead of one system call each; the same
+    // bytes, the same short reads. Where the file cannot be mapped the reads stay as they were.
+    void ReadThroughView();
+
     // The page cache of an index build: `capacity` pages (below 3: off). 112 when its memory
     // cannot be had.
     bool EnablePageCache(int capacity);
@@ -145,6 +151,7 @@ private:
     uint32_t levelPage_[kPathLevels] = {};  // 0: the buffer holds no page
     PageCache *cache_ = nullptr;
     bool orderFixed_ = false;
+    plat::FileView view_;
 };
 
 // Creates an index file holding only its header page (CreateExclusive, role Index): root 0,

@@ -69,7 +69,12 @@ void OpenIndex::Detach() {
     }
     if (headerBlock_) plat::GlobalFree(headerBlock_);
     headerBlock_ = 0;
+    plat::UnmapFileView(&view_);
     file_ = plat::kNoFile;
+}
+
+void OpenIndex::ReadThroughView() {
+    if (attached()) plat::MapFileView(file_, &view_);
 }
 
 bool OpenIndex::WriteHeader() {
@@ -102,6 +107,12 @@ bool OpenIndex::ReadPageInto(uint32_t page, uint8_t *buffer) {
         if (held == nullptr) return false;
         // As from the file: the page's bytes, the room beyond them zero.
         std::memcpy(buffer, held, kPageSize);
+        std::memset(buffer + kPageSize, 0, kPageWork - kPageSize);
+    } else if (view_.valid) {
+        if (plat::ReadFileView(view_, int64_t(page) * kPageSize, buffer, kPageSize) != int32_t(kPageSize)) {
+            SetErrorCell(kErrIndexRead);
+            return false;
+        }
         std::memset(buffer + kPageSize, 0, kPageWork - kPageSize);
     } else if (!ReadPage(file_, page, buffer)) {
         return false;
@@ -307,7 +318,11 @@ CompareResult CompareStoredByText(const OpenIndex &index, const uint8_t *stored,
 void TakeEntry(const OpenIndex &index, const Page &leaf, uint32_t i, IndexEntryText *entry) {
     if (entry == nullptr) return;
     entry->recno = leaf.recno(i);
-    entry->key = KeyToText(index, leaf.key(i));
+    // A character key goes into the text the entry already has (a walk reuses its room).
+    if (index.header().keyType == 0)
+        entry->key.assign(reinterpret_cast<const char *>(leaf.key(i)), index.header().keyLength);
+    else
+        entry->key = KeyToText(index, leaf.key(i));
 }
 
 }  // namespace detail
