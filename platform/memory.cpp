@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -51,6 +52,25 @@ void AskForHugePages(void *data, size_t size) {
     uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
     uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
     if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// What the system can give without swapping: MemAvailable counts the file cache it would drop
+// (a machine that has read big files shows little MemFree but much available); the free
+// pages where that line is missing. 0 when neither can be told.
+uint64_t AvailableMemory() {
+    if (std::FILE *f = std::fopen("/proc/meminfo", "r")) {
+        char line[128];
+        unsigned long long kib = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f))
+            found = std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1;
+        std::fclose(f);
+        if (found) return uint64_t(kib) * 1024;
+    }
+    long pages = sysconf(_SC_AVPHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return uint64_t(pages) * uint64_t(pageSize);
 }
 
 }  // namespace
@@ -130,10 +150,8 @@ uint16_t GlobalLockCount(HGLOBAL handle) {
 uint32_t GlobalLargestFree() {
     uint32_t value = 0;
     if (detail::LargestFreeOverride(&value)) return value;
-    long pages = sysconf(_SC_AVPHYS_PAGES);
-    long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return kLargestFreeBlockCap;
-    uint64_t available = uint64_t(pages) * uint64_t(pageSize);
+    uint64_t available = AvailableMemory();
+    if (available == 0) return kLargestFreeBlockCap;
     return available > kLargestFreeBlockCap ? kLargestFreeBlockCap : static_cast<uint32_t>(available);
 }
 

@@ -32,8 +32,9 @@ VELPLAT_API uint32_t GlobalSize(HGLOBAL block);
 // The lock count of a block.
 VELPLAT_API uint16_t GlobalLockCount(HGLOBAL block);
 
-// The largest block the platform would hand out now: the memory the system reports available,
-// capped at kLargestFreeBlockCap, or the test override (platform/fault.h).
+// The largest block the platform would hand out now: the memory the system reports available
+// (file cache it would drop included), capped at kLargestFreeBlockCap, or the test override
+// (platform/fault.h).
 VELPLAT_API uint32_t GlobalLargestFree();
 inline constexpr uint32_t kLargestFreeBlockCap = 1024u * 1024 * 1024;
 
