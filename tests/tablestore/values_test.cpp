@@ -183,7 +183,8 @@ TEST(NumericKeys, CompareAsTheirTextReadsBack) {
             uint8_t stored[8];
             plat::StoreF64(stored, v);
             double byText = ts::TextToNumber(ts::NumberToText(v, decimals));
-            ts::detail::Probe probe = ts::detail::MakeProbe(index, ts::NumberToText(byText, 12));
+            std::string probeText = ts::NumberToText(byText, 12);
+            ts::detail::Probe probe = ts::detail::MakeProbe(index, probeText);
             probe.number = byText;
             auto r = ts::detail::CompareStored(index, stored, probe);
             ASSERT_TRUE(r.equal) << v << " at " << decimals;
