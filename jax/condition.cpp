@@ -200,7 +200,8 @@ int16_t ParseValueGroup(std::string_view text, bool range, ValueGroup *group) {
         if (range && (value.pattern == Pattern::Contains || value.pattern == Pattern::EndsWith))
             return 133;
         char *slot = memory + i * kGroupValueBytes;
-        std::memcpy(slot, item.data(), item.size());  // a value is at most 256 characters
+        // A value is at most 256 characters; an empty one (a pattern of dots alone) has no bytes.
+        if (!item.empty()) std::memcpy(slot, item.data(), item.size());
         value.text = std::string_view(slot, item.size());
         value.fold = !item.empty() && !HasCapital(item);
         group->values.push_back(value);

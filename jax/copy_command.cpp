@@ -97,6 +97,7 @@ int16_t CopyRecords(const char *sourceName, const char *targetName, int32_t from
     std::vector<MapEntry> map = BuildFieldMap(s, t);
     if (map.empty()) return Fail(kNoCommonField);
 
+    if (!ts::HoldsCountedRecords(target.get(), t.header)) return StoreCode();
     SourceWindow in;
     if (int16_t code = in.Open(source.get(), ts::RecordOffset(s.header, first))) return Fail(code);
     if (plat::SeekFile(target.get(), int64_t(ts::RecordOffset(t.header, t.header.recordCount + 1)),

@@ -45,6 +45,7 @@ int16_t CloneRecord(const char *tableName, const char *recordWord) {
     if (!record.ok()) return Fail(48);
     if (!ts::ReadRecord(table.get(), h, recno, record.data())) return StoreCode();
     record.data()[0] = ts::kDeletedMark;
+    if (!ts::HoldsCountedRecords(table.get(), h)) return StoreCode();
     if (!ts::WriteRecord(table.get(), h, h.recordCount + 1, record.data())) return StoreCode();
     h.recordCount += 1;
     ts::StampToday(&h);

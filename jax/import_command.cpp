@@ -45,6 +45,7 @@ public:
         table_ = table;
         header_ = header;
         free_ = freeSpace;
+        if (!ts::HoldsCountedRecords(table, header)) return StoreCode();
         if (plat::SeekFile(table, int64_t(ts::RecordOffset(header, header.recordCount + 1)),
                            plat::SeekFrom::Start) < 0)
             return Fail(55);

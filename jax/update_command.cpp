@@ -137,6 +137,7 @@ int16_t UpdateRecord(const char *tableName, const char *recordWord, const char *
         uint32_t appended = 0;
         if (appendKey) {
             // The old version, marked deleted, at the end of the table.
+            if (!ts::HoldsCountedRecords(table.get(), t.header)) return StoreCode();
             if (!ts::WriteRecord(table.get(), t.header, t.header.recordCount + 1, rec)) return StoreCode();
             appended = t.header.recordCount + 1;
         }

@@ -217,6 +217,15 @@ bool ReadRecord(plat::HFILE file, const TableHeader &header, uint32_t k, uint8_t
     return ReadExact(file, RecordOffset(header, k), record, header.recordLength, kErrTableRead);
 }
 
+bool HoldsCountedRecords(plat::HFILE file, const TableHeader &header) {
+    int64_t size = plat::FileSize(file);
+    if (size < 0 || uint64_t(size) < RecordOffset(header, header.recordCount + 1)) {
+        SetErrorCell(kErrTableRead);
+        return false;
+    }
+    return true;
+}
+
 bool WriteRecord(plat::HFILE file, const TableHeader &header, uint32_t k, const uint8_t *record) {
     return WriteExact(file, RecordOffset(header, k), record, header.recordLength, kErrWrite);
 }

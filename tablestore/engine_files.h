@@ -33,6 +33,10 @@ int ReadTableHeader(plat::HFILE file, TableHeader *header);
 int ReadTableHeaderLoose(plat::HFILE file, TableHeader *header);
 // Reads one descriptor at the file position; false with 44 on a short read.
 bool ReadFieldDescriptor(plat::HFILE file, FieldDescriptor *field);
+// Whether the file holds every record its header counts. Appending after a header that counts
+// records the file does not have would leave a hole read back as records of zero bytes: the
+// commands that append check first. false with 44, as reading a missing record gives.
+bool HoldsCountedRecords(plat::HFILE file, const TableHeader &header);
 // Writes the 32 header bytes at offset 0; false with 55 on a short write.
 bool WriteTableHeader(plat::HFILE file, const TableHeader &header);
 // Writes one descriptor at the file position; false with 55 on a short write.

@@ -1,5 +1,6 @@
 // Random table files as the source of the commands that read a whole table: EXPORT in every
-// format, COPY, the totals, FIELD LIST and READ, SCOPY. Every command must give a result code,
+// format, COPY, the totals, FIELD LIST and READ, SCOPY, INDEX (in memory and outgrowing three
+// pages), SORT, PACK into a target, COUNT and LOCATE. Every command must give a result code,
 // leave no file open and no block held, and leave no output behind when it fails.
 #include <cstdint>
 #include <cstdlib>
@@ -48,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         "EXPORT T O4 DB4",      "COPY T U",        "SUM T AMOUNT",        "AVG T AMOUNT NAME=a...",
         "FIELD LIST T",         "FIELD READ T 1 1 0", "SCOPY T X.NLX",    "SCOPY T Y",
         "CLONE T 1",            "UPDATE T 1 NAME=x",
+        "INDEX T NAME I1",      "INDEX T AMOUNT I2 3", "SORT T NAME S1",   "SORT T AMOUNT S2 D",
+        "PACK T P",             "COUNT T NAME=a...", "LOCATE T AMOUNT>1",
     };
-    static const char *const kOutputs[] = {"O.SDF", "O.ACD", "O.ABD", "O.MRG", "O4.DBF", "X.NLX", "Y.DBF"};
+    static const char *const kOutputs[] = {"O.SDF", "O.ACD", "O.ABD", "O.MRG", "O4.DBF", "X.NLX", "Y.DBF",
+                                           "I1.NDX", "I2.NDX", "S1.DBF", "S2.DBF", "P.DBF", "JAXTEMP.NDX"};
     for (const char *l : kLines) {
         for (const char *o : kOutputs) std::filesystem::remove(o);
         int files = plat::OpenFileCount(), blocks = plat::GlobalBlockCount();
@@ -59,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (code != 0)
             for (const char *o : kOutputs)
                 if (std::filesystem::exists(o)) std::abort();
+        // SORT's temporary index never outlives the command.
+        if (std::filesystem::exists("JAXTEMP.NDX")) std::abort();
     }
     return 0;
 }

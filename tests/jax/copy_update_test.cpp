@@ -244,4 +244,21 @@ TEST_F(Updating, AFailedIndexStepLeavesTheRecordAsItWas) {
     }
 }
 
+// A table whose header counts more records than the file holds is not appended to: the new
+// records would land past a hole that reads back as records of zero bytes.
+TEST_F(Updating, NoCommandAppendsToATableShorterThanItsHeaderSays) {
+    ASSERT_EQ(Run("INDEX U TITLE UT"), 0);
+    std::string lying = table_;
+    lying[4] = char(lying[4] + 3);  // three records more than there are
+    WriteBytes("S.DBF", jaxtest::MakeTable(kFields, {{{"New", "9"}}}));
+    WriteBytes("IN.ACD", "\"A\",1\r\n");
+    for (const char *line : {"CLONE U 1", "COPY S U", "UPDATE U 2 TITLE=New UT KEEP", "IMPORT IN U ACDL"}) {
+        WriteBytes("U.DBF", lying);
+        EXPECT_EQ(Run(line), 44) << line;
+        EXPECT_EQ(ReadBytes("U.DBF"), lying) << line;
+    }
+    EXPECT_EQ(Locate("LOCATE U TITLE=Old UT.NDX"), 2);  // the index as it was
+    ExpectNothingHeld();
+}
+
 }  // namespace
