@@ -39,20 +39,16 @@ bool IndexBuild::Insert(uint32_t recno, std::string_view key) {
     return IndexInsert(index_, recno, key);
 }
 
-bool IndexBuild::MoveToFile() {
-    if (!index_.WriteHeader() || !memory_->WriteTo(index_.file(), index_.header().nextFree))
-        return false;
+bool IndexBuild::WriteMemoryTree() {
+    bool written = index_.WriteHeader() && memory_->WriteTo(index_.file(), index_.header().nextFree);
     memory_.reset();
-    return index_.EnablePageCache(cachePages_);
+    return written;
 }
 
+bool IndexBuild::MoveToFile() { return WriteMemoryTree() && index_.EnablePageCache(cachePages_); }
+
 bool IndexBuild::Finish() {
-    if (memory_ != nullptr) {
-        if (!index_.WriteHeader() || !memory_->WriteTo(index_.file(), index_.header().nextFree))
-            return false;
-        memory_.reset();
-        return true;
-    }
+    if (memory_ != nullptr) return WriteMemoryTree();
     return index_.pageCacheCapacity() >= 3 ? index_.FlushPageCache() : index_.WriteHeader();
 }
 

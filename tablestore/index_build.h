@@ -38,7 +38,9 @@ public:
     bool inMemory() const { return memory_ != nullptr; }
 
 private:
-    // Writes the header and the pages held, then takes the page cache.
+    // Writes the header and the pages held in memory, and lets the memory go.
+    bool WriteMemoryTree();
+    // The same, then takes the page cache for the rest of the build.
     bool MoveToFile();
 
     OpenIndex &index_;
