@@ -21,6 +21,7 @@ enum class Op : uint8_t {
     Alloc,   // GlobalAlloc and GlobalReAlloc
     Delete,
     Rename,
+    Map,     // MapFileView
     Count_,
 };
 

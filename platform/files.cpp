@@ -248,6 +248,7 @@ bool MapFileView(HFILE file, FileView *view) {
     UnmapFileView(view);
     int fd = FdOf(file);
     if (fd < 0) return detail::FailDos(kDosInvalidHandle);
+    if (!CheckInjected(fault::Op::Map)) return false;
     struct stat st;
     if (fstat(fd, &st) != 0) return detail::FailErrno(errno);
     if (st.st_size > 0) {

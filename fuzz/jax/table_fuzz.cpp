@@ -17,6 +17,8 @@ namespace {
 void Setup() {
     static const bool ready = [] {
         velfuzz::EnterWorkDir();
+        // INDEX on a field wider than a key asks; the answer is a host's, here always Yes.
+        plat::SetMessageBoxHandler([](const plat::ShownMessageBox &) { return int16_t{plat::kIdYes}; });
         return true;
     }();
     (void)ready;

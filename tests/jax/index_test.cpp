@@ -306,6 +306,38 @@ TEST_F(Indexes, EveryFaultOfSortLeavesNoTargetAndNoTemporaryIndex) {
     }
 }
 
+// Where a file cannot be mapped, SORT reads the table and walks the index with a system call
+// each: the same target, and the same clean failures.
+TEST_F(Indexes, SortWithoutFileViewsWritesTheSameTarget) {
+    ASSERT_EQ(Run("SORT T TITLE V"), 0);
+    plat::fault::Reset();
+    plat::fault::FailNth(plat::fault::Op::Map, 1, plat::kDosGeneralFailure);
+    plat::fault::FailNth(plat::fault::Op::Map, 2, plat::kDosGeneralFailure);
+    ASSERT_EQ(Run("SORT T TITLE S"), 0);
+    EXPECT_TRUE(plat::fault::Fired());
+    EXPECT_EQ(plat::fault::Calls(plat::fault::Op::Map), 2);  // the index and the table
+    plat::fault::Reset();
+    EXPECT_EQ(jaxtest::ReadBytes("S.DBF"), jaxtest::ReadBytes("V.DBF"));
+    plat::DeleteFile("S.DBF");
+    for (int n = 1;; ++n) {
+        plat::fault::Reset();
+        plat::fault::FailNth(plat::fault::Op::Map, 1, plat::kDosGeneralFailure);
+        plat::fault::FailNth(plat::fault::Op::Map, 2, plat::kDosGeneralFailure);
+        plat::fault::ShortNth(plat::fault::Op::Read, n, 1);
+        int16_t code = Run("SORT T TITLE S");
+        bool shortened = plat::fault::Calls(plat::fault::Op::Read) >= n;
+        plat::fault::Reset();
+        if (!shortened) {
+            EXPECT_EQ(code, 0);
+            break;
+        }
+        EXPECT_NE(code, 0) << n;
+        EXPECT_FALSE(jaxtest::Exists("S.DBF")) << n;
+        EXPECT_FALSE(jaxtest::Exists("JAXTEMP.NDX")) << n;
+        ExpectNothingHeld();
+    }
+}
+
 TEST_F(Indexes, LocateThroughDateAndDecimalIndexes) {
     jaxtest::WriteBytes("D.DBF", jaxtest::MakeTable({{"DAY", 'D', 8}, {"AMT", 'N', 6, 1}},
                                                     {{{"20260301", "4.0"}}, {{"20260115", "12.5"}},
