@@ -168,9 +168,10 @@ std::string KeyToText(const OpenIndex &index, const uint8_t *stored);
 // CompareNumbers with the dateKey setting).
 CompareResult CompareKeys(const OpenIndex &index, std::string_view a, std::string_view b);
 
-// Descending when the first key is greater than the last. The root page alone tells it unless
-// it holds fewer than two separators or equal ends (or case folding is on); the ends of the tree
-// are walked to then. The answer is kept until a delete changes the keys.
+// Descending when the first key is greater than the last. The pages down the left edge of the
+// tree tell it (the first with two keys that differ), read into the level buffers a search
+// descends through; where none can (or case folding is on) the ends of the tree are walked to.
+// The answer is kept until a delete changes the keys.
 bool DetectOrder(OpenIndex &index, KeyOrder *order);
 
 bool IndexFirst(OpenIndex &index, IndexEntryText *entry);

@@ -79,6 +79,11 @@ inline CompareResult CompareStored(const OpenIndex &index, const uint8_t *stored
     return CompareStoredByText(index, stored, value);
 }
 
+// DetectOrder for a search of `toward` (strict: for keys above it): where the pages cannot tell
+// the order on the way down, it goes where an ascending search for that value goes, so that the
+// search reads no page twice. Without a value, as DetectOrder.
+bool DetectOrderToward(OpenIndex &index, const Probe *toward, bool strict, KeyOrder *order);
+
 // Fills *entry from entry i of a leaf page.
 void TakeEntry(const OpenIndex &index, const Page &leaf, uint32_t i, IndexEntryText *entry);
 

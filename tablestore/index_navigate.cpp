@@ -138,34 +138,59 @@ bool IndexCurrent(OpenIndex &index, IndexEntryText *entry) {
 
 namespace {
 
-// The order as the root page alone tells it, when it can: in a leaf root its first and last
-// keys are the index's first and last keys; in a branch root every separator is the highest key
-// of its subtree, so the first key lies on one side of the first separator and the last key on
-// the other side of the last separator, and two separators that differ order the first and last
-// keys the same way. false (with the error cell clear) when the root cannot tell: fewer than two
-// separators, equal ends, or case folding on (a folded comparison of the ends need not follow
-// from the separators of an index ordered without it).
-bool OrderFromRoot(OpenIndex &index, KeyOrder *order, bool *told) {
+// The order as the pages down one path of the tree tell it, when they can. Every page holds a
+// run of the index's keys in index order, so two keys of one page that differ order the first
+// and last keys of the index the same way: in a branch every separator is the highest key of its
+// subtree, so the first key lies on one side of the first separator and the last key on the
+// other side of the last one. A leaf root holds the index's first and last keys themselves.
+//
+// Below a page that cannot tell (one separator, or all its keys equal) the path goes to the
+// first child, or, given a search value, to the child an ascending search for it takes. The
+// pages are read into the level buffers a descent uses, so the search that follows reads them
+// only once. false (with the error cell clear) when no page on the way can tell, or with case
+// folding on (a folded comparison of the ends need not follow from the keys of an index ordered
+// without it).
+bool OrderFromPath(OpenIndex &index, const detail::Probe *toward, bool strict, KeyOrder *order, bool *told) {
     *told = false;
     const IndexHeader &h = index.header();
     if (index.settings().fold && h.keyType == 0) return true;
-    uint8_t *data = index.LevelPage(0, h.root);
-    if (data == nullptr) return false;
-    Page root(data, h.entrySize);
-    uint32_t count = root.count();
-    if (count == 0 || (!root.leaf() && count < 2)) return true;
-    CompareResult r = CompareKeys(index, KeyToText(index, root.key(0)),
-                                  KeyToText(index, root.key(count - 1)));
-    if (root.leaf() || !r.equal) {
-        *order = r.greater() ? KeyOrder::Descending : KeyOrder::Ascending;
-        *told = true;
+    uint32_t page = h.root;
+    for (int lvl = 0; lvl < kPathLevels; ++lvl) {
+        uint8_t *data = index.LevelPage(lvl, page);
+        if (data == nullptr) return false;
+        Page p(data, h.entrySize);
+        uint32_t count = p.count();
+        if (count == 0) return true;
+        if (p.leaf() || count >= 2) {
+            CompareResult r = CompareKeys(index, KeyToText(index, p.key(0)), KeyToText(index, p.key(count - 1)));
+            if (!r.equal || (p.leaf() && lvl == 0)) {
+                *order = r.greater() ? KeyOrder::Descending : KeyOrder::Ascending;
+                *told = true;
+                return true;
+            }
+        }
+        if (p.leaf()) return true;
+        // The separators are all one key: an ascending search stops at the first child when
+        // that key is not below the value (above it, for a strict search), else at the last.
+        uint32_t child = 0;
+        if (toward != nullptr) {
+            CompareResult r = detail::CompareStored(index, p.key(0), *toward);
+            if (strict ? r.lessOrEqual : r.less()) child = count;
+        }
+        page = p.child(child);
+        if (page == 0) {
+            SetErrorCell(kErrIndexDamaged);
+            return false;
+        }
     }
-    return true;
+    return true;  // deeper than a path holds: the walk reports it
 }
 
 }  // namespace
 
-bool DetectOrder(OpenIndex &index, KeyOrder *order) {
+namespace detail {
+
+bool DetectOrderToward(OpenIndex &index, const Probe *toward, bool strict, KeyOrder *order) {
     if (index.empty()) {
         *order = KeyOrder::Ascending;
         return true;
@@ -174,7 +199,7 @@ bool DetectOrder(OpenIndex &index, KeyOrder *order) {
     // by a delete (which forgets it); an insert keeps whatever order the index has.
     if (!index.orderKnown_) {
         bool told = false;
-        if (!OrderFromRoot(index, &index.order_, &told)) return false;
+        if (!OrderFromPath(index, toward, strict, &index.order_, &told)) return false;
         if (!told) {
             // The first key against the last, from the two ends of the tree.
             IndexEntryText first, last;
@@ -186,6 +211,12 @@ bool DetectOrder(OpenIndex &index, KeyOrder *order) {
     }
     *order = index.order_;
     return true;
+}
+
+}  // namespace detail
+
+bool DetectOrder(OpenIndex &index, KeyOrder *order) {
+    return detail::DetectOrderToward(index, nullptr, false, order);
 }
 
 bool IndexCountKeys(OpenIndex &index, uint32_t *count) {

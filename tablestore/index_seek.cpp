@@ -110,14 +110,19 @@ bool IndexSeek(OpenIndex &index, std::string_view value, ComparisonType type, In
         SetErrorCell(kErrIndexEmpty);
         return false;
     }
-    KeyOrder order;
-    if (!DetectOrder(index, &order)) return false;
-    if (index.settings().pattern != PatternKind::None) return PatternSeek(index, value, type, out);
-
-    detail::Probe probe = detail::MakeProbe(index, value);
-    bool ascending = order == KeyOrder::Ascending;
     bool lowSide = type == ComparisonType::Less || type == ComparisonType::LessEqual;
     bool highSide = type == ComparisonType::Greater || type == ComparisonType::GreaterEqual;
+    detail::Probe probe = detail::MakeProbe(index, value);
+    // In an ascending index a search for the value descends toward it; the others start at the
+    // first entry, down the left edge.
+    bool descends = index.settings().pattern == PatternKind::None &&
+                    (type == ComparisonType::Equal || highSide);
+    KeyOrder order;
+    if (!detail::DetectOrderToward(index, descends ? &probe : nullptr, type == ComparisonType::Greater, &order))
+        return false;
+    if (index.settings().pattern != PatternKind::None) return PatternSeek(index, value, type, out);
+
+    bool ascending = order == KeyOrder::Ascending;
     if ((ascending && lowSide) || (!ascending && highSide)) {
         // The first entry satisfies or nothing does.
         IndexEntryText first;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_measure.h"
 #include "jax/jaxapi.h"
 #include "ndxcheck.h"
 #include "platform/platform.h"
@@ -28,34 +29,17 @@
 
 namespace {
 
-constexpr size_t kBlock = 1u << 20;
-constexpr int kRuns = 3;
+using jaxbench::CopyFile;
+using jaxbench::kBlock;
 
 // The catalogue record: deletion mark, TITLE at 1 (50), CATEGORY at 51 (30), FILENAME at 81.
 constexpr int kTitleOffset = 1, kTitleWidth = 50, kCategoryOffset = 51, kCategoryWidth = 30;
 // The numeric record: ID at 1 (10), AMOUNT at 11 (12).
 constexpr int kAmountOffset = 11, kAmountWidth = 12;
 
+// The best of three runs' times.
 double Seconds(const std::function<void()> &work, const std::function<void()> &before = {}) {
-    double best = 1e30;
-    for (int i = 0; i < kRuns; ++i) {
-        if (before) before();
-        auto start = std::chrono::steady_clock::now();
-        work();
-        std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-        best = std::min(best, d.count());
-    }
-    return best;
-}
-
-// Resident memory now and its peak since the last reset, in MiB (the kernel's figures).
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double StatusMiB(const char *key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
-    return 0;
+    return jaxbench::Time(work, before).seconds;
 }
 
 struct TableShape {
@@ -85,16 +69,6 @@ void ScanRecords(const std::string &path, F f) {
         left -= got;
     }
     close(fd);
-}
-
-void CopyFile(const std::string &from, const std::string &to) {
-    int in = open(from.c_str(), O_RDONLY), out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char> buffer(kBlock);
-    ssize_t n;
-    while ((n = read(in, buffer.data(), buffer.size())) > 0)
-        if (write(out, buffer.data(), n) != n) break;
-    close(in);
-    close(out);
 }
 
 int16_t Jax(const std::string &line, JaxResultBlock *block = nullptr) {
@@ -196,16 +170,8 @@ int main(int argc, char **argv) {
     // ---- the commands ----
     auto measure = [&](const char *what, const std::string &line, double reference,
                        const char *goal, const std::function<void()> &before = {}) {
-        double peak = 0;
-        double t = Seconds(
-            [&] {
-                ResetPeak();
-                double resident = StatusMiB("VmRSS:");
-                Jax(line);
-                peak = std::max(peak, StatusMiB("VmHWM:") - resident);
-            },
-            before);
-        Row(what, t, reference, goal, peak);
+        jaxbench::Measure m = jaxbench::Time([&] { Jax(line); }, before);
+        Row(what, m.seconds, reference, goal, m.peakMiB);
     };
     measure("COUNT CATEGORY=Legal", "COUNT CAT CATEGORY=Legal", scan, "<= 1.5 x scan");
     measure("COUNT CATEGORY=Legal AND TITLE=Simple...", "COUNT CAT CATEGORY=Legal AND TITLE=Simple...",

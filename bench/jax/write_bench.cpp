@@ -23,54 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "bench_measure.h"
 #include "jax/jaxapi.h"
 #include "platform/platform.h"
 #include "samplegen.h"
 
 namespace {
 
-constexpr size_t kBlock = 1u << 20;
-constexpr int kRuns = 3;
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double StatusMiB(const char *key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
-    return 0;
-}
-
-struct Measure {
-    double seconds = 1e30;
-    double peakMiB = 0;
-};
-
-// Best of three; `before` runs untimed ahead of each run (removing the last run's output).
-Measure Time(const std::function<void()> &work, const std::function<void()> &before) {
-    Measure m;
-    for (int i = 0; i < kRuns; ++i) {
-        before();
-        ResetPeak();
-        double resident = StatusMiB("VmRSS:");
-        auto start = std::chrono::steady_clock::now();
-        work();
-        std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-        m.seconds = std::min(m.seconds, d.count());
-        m.peakMiB = std::max(m.peakMiB, StatusMiB("VmHWM:") - resident);
-    }
-    return m;
-}
-
-void CopyFile(const std::string &from, const std::string &to) {
-    int in = open(from.c_str(), O_RDONLY), out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char> buffer(kBlock);
-    ssize_t n;
-    while ((n = read(in, buffer.data(), buffer.size())) > 0)
-        if (write(out, buffer.data(), size_t(n)) != n) break;
-    close(in);
-    close(out);
-}
+using jaxbench::CopyFile;
+using jaxbench::Measure;
+using jaxbench::Time;
 
 void Jax(const std::string &line) {
     int16_t code = VELDB3JAX(1, 0, 0, const_cast<char *>(line.c_str()));

@@ -297,6 +297,10 @@ TEST_F(Index, DetectOrderAgreesWithTheFirstAndLastKeys) {
         {"levels, all equal", run(2000, [](int) { return Key(3, 4, 10); }), A, A},
         {"levels, equal separators, rising ends", plateau, A, A},
         {"levels, equal separators, falling ends", plateauDown, D, D},
+        // 26 keys: a root of one separator over two leaves; the left leaf tells, or (all equal) not.
+        {"one separator, rising", run(26, [](int i) { return Key(i, 4, 10); }), A, A},
+        {"one separator, falling", run(26, [](int i) { return Key(100 - i, 4, 10); }), D, D},
+        {"one separator, equal left leaf", run(26, [](int i) { return Key(i < 13 ? 5 : i, 4, 10); }), A, A},
         {"numeric, equal at the precision", run(400, [](int i) { return "12.34" + std::to_string(i % 10); }), A, A, 1},
         {"numeric, falling", run(400, [](int i) { return std::to_string(1000 - i) + ".5"; }), D, D, 1},
         // Rising without folding (B before a), the ends compared with folding: the walk's answer.
@@ -327,6 +331,37 @@ TEST_F(Index, DetectOrderAgreesWithTheFirstAndLastKeys) {
             bool falling = ts::CompareKeys(ix.index(), first.key, last.key).greater();
             EXPECT_EQ(order, falling ? D : A) << c.what;
         }
+    }
+}
+
+// A search in an ascending index whose order is not yet known reads the tree's height: below a
+// root that cannot tell the order, it is learned from the page the search goes to next.
+TEST_F(Index, ASearchOfAFreshIndexReadsTheTreesHeight) {
+    {
+        TestIndex ix("H.NDX", 10);
+        ASSERT_TRUE(ix.ok());
+        ix->settings().afterEqual = true;
+        for (uint32_t r = 1; r <= 26; ++r) ASSERT_EQ(ix.Insert(r, Key(int(r), 4, 10)), 0);
+    }
+    struct Case {
+        int key;
+        ComparisonType type;
+        uint32_t found;
+    } cases[] = {
+        {2, ComparisonType::Equal, 2},         {20, ComparisonType::Equal, 20},  // left and right leaf
+        {20, ComparisonType::GreaterEqual, 20}, {20, ComparisonType::Greater, 21},
+    };
+    for (const Case &c : cases) {
+        TestIndex ix("H.NDX");
+        ASSERT_TRUE(ix.ok());
+        uint8_t root[ts::kPageWork];
+        ASSERT_TRUE(ts::ReadPage(ix->file(), ix->header().root, root));
+        ASSERT_EQ(plat::LoadU32(root), 1u);  // the root's count: one separator
+        plat::fault::Reset();
+        ts::IndexEntryText e;
+        ASSERT_TRUE(ts::IndexSeek(ix.index(), Key(c.key, 4, 10), c.type, &e));
+        EXPECT_EQ(e.recno, c.found) << c.key;
+        EXPECT_EQ(plat::fault::Calls(plat::fault::Op::Read), 2) << c.key << " " << int(c.type);  // root, leaf
     }
 }
 
