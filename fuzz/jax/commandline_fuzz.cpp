@@ -12,6 +12,7 @@
 
 #include "jax/jaxapi.h"
 #include "platform/platform.h"
+#include "fuzz/support/dbf_bytes.h"
 #include "fuzz/support/work_dir.h"
 
 namespace {
@@ -22,21 +23,10 @@ struct Fixture {
 };
 
 std::string MakeTable() {
-    std::string t(32, '\0');
-    t[0] = 3;
     const int records = 12;
-    t[4] = records;
-    t[8] = static_cast<char>(32 * 4 + 1);
-    t[10] = 1 + 10 + 5 + 8;
-    auto field = [](const char *name, char type, int width, int decimals) {
-        std::string d(32, '\0');
-        d.replace(0, std::strlen(name), name);
-        d[11] = type;
-        d[16] = static_cast<char>(width);
-        d[17] = static_cast<char>(decimals);
-        return d;
-    };
-    t += field("TITLE", 'C', 10, 0) + field("NUM", 'N', 5, 1) + field("DAY", 'D', 8, 0) + "\x0D";
+    std::string t = velfuzz::TableHead(records, 1 + 10 + 5 + 8,
+                                       velfuzz::FieldBytes("TITLE", 'C', 10) + velfuzz::FieldBytes("NUM", 'N', 5, 1) +
+                                           velfuzz::FieldBytes("DAY", 'D', 8));
     const char *titles[] = {"Lease", "lease", "Tax", "Will", "Base", "Please"};
     for (int i = 0; i < records; ++i) {
         std::string title = titles[i % 6];

@@ -12,24 +12,15 @@
 
 #include "jax/jaxapi.h"
 #include "platform/platform.h"
+#include "fuzz/support/dbf_bytes.h"
 #include "fuzz/support/work_dir.h"
 
 namespace {
 
 std::string MakeTable() {
-    std::string t(32, '\0');
-    t[0] = 3;
-    t[8] = static_cast<char>(32 * 4 + 1);
-    t[10] = 1 + 10 + 5 + 8;
-    auto field = [](const char *name, char type, int width, int decimals) {
-        std::string d(32, '\0');
-        d.replace(0, std::strlen(name), name);
-        d[11] = type;
-        d[16] = static_cast<char>(width);
-        d[17] = static_cast<char>(decimals);
-        return d;
-    };
-    return t + field("NAME", 'C', 10, 0) + field("AMOUNT", 'N', 5, 1) + field("BORN", 'D', 8, 0) + "\x0D";
+    return velfuzz::TableHead(0, 1 + 10 + 5 + 8,
+                              velfuzz::FieldBytes("NAME", 'C', 10) + velfuzz::FieldBytes("AMOUNT", 'N', 5, 1) +
+                                  velfuzz::FieldBytes("BORN", 'D', 8));
 }
 
 std::string Slurp(const char *p) {

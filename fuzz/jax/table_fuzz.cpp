@@ -10,6 +10,7 @@
 
 #include "jax/jaxapi.h"
 #include "platform/platform.h"
+#include "fuzz/support/dbf_bytes.h"
 #include "fuzz/support/work_dir.h"
 
 namespace {
@@ -26,18 +27,7 @@ void Setup() {
 
 // A small target for COPY: NAME C 10, AMOUNT N 5.
 std::string Target() {
-    std::string t(32, '\0');
-    t[0] = 3;
-    t[8] = static_cast<char>(32 * 3 + 1);
-    t[10] = 16;
-    std::string a(32, '\0'), b(32, '\0');
-    a.replace(0, 4, "NAME");
-    a[11] = 'C';
-    a[16] = 10;
-    b.replace(0, 6, "AMOUNT");
-    b[11] = 'N';
-    b[16] = 5;
-    return t + a + b + "\x0D";
+    return velfuzz::TableHead(0, 16, velfuzz::FieldBytes("NAME", 'C', 10) + velfuzz::FieldBytes("AMOUNT", 'N', 5));
 }
 
 }  // namespace
