@@ -6,39 +6,22 @@ using uitest::UiTest;
 
 namespace {
 
-class ButtonTest : public UiTest {
+class ButtonTest : public uitest::ControlDialogTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        log.entries.clear();
-        uitest::gCommands = &log;
-        static bool made = false;
-        if (!made)
-            uitest::MakeTemplate(
-                "BUTTONS", "Buttons",
-                {{200, "BUTTON", "Options", 5, 5, 90, 60, BS_GROUPBOX},
-                 {201, "BUTTON", "One", 10, 15, 60, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
-                 {202, "BUTTON", "Two", 10, 30, 60, 12, BS_AUTORADIOBUTTON},
-                 {203, "BUTTON", "Check", 100, 15, 60, 12, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP},
-                 {204, "BUTTON", "Manual", 100, 30, 60, 12, BS_CHECKBOX | WS_TABSTOP},
-                 {205, "BUTTON", "Three", 100, 45, 60, 12, BS_AUTO3STATE | WS_TABSTOP},
-                 {206, "BUTTON", "Push", 100, 60, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
-                 {300, "STATIC", "Centred", 5, 80, 90, 10, SS_CENTER},
-                 {301, "STATIC", "", 100, 80, 20, 10, SS_BLACKRECT},
-                 {302, "STATIC", "", 130, 80, 20, 10, SS_WHITERECT},
-                 {303, "STATIC", "", 160, 80, 20, 10, SS_BLACKFRAME},
-                 {304, "STATIC", "Right", 5, 95, 90, 10, SS_RIGHT}});
-        made = true;
-    }
-    void TearDown() override {
-        uitest::gCommands = nullptr;
-        UiTest::TearDown();
-    }
-    void Run(std::function<void(HWND)> body) {
-        Play({[body] { body(GetActiveWindow()); }, [] { EndDialog(GetActiveWindow(), 1); }});
-        DialogBox(0, "BUTTONS", 0, uitest::RecordingProc);
-    }
-    uitest::CommandLog log;
+    ButtonTest()
+        : ControlDialogTest("BUTTONS", "Buttons",
+                            {{200, "BUTTON", "Options", 5, 5, 90, 60, BS_GROUPBOX},
+                             {201, "BUTTON", "One", 10, 15, 60, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+                             {202, "BUTTON", "Two", 10, 30, 60, 12, BS_AUTORADIOBUTTON},
+                             {203, "BUTTON", "Check", 100, 15, 60, 12, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP},
+                             {204, "BUTTON", "Manual", 100, 30, 60, 12, BS_CHECKBOX | WS_TABSTOP},
+                             {205, "BUTTON", "Three", 100, 45, 60, 12, BS_AUTO3STATE | WS_TABSTOP},
+                             {206, "BUTTON", "Push", 100, 60, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
+                             {300, "STATIC", "Centred", 5, 80, 90, 10, SS_CENTER},
+                             {301, "STATIC", "", 100, 80, 20, 10, SS_BLACKRECT},
+                             {302, "STATIC", "", 130, 80, 20, 10, SS_WHITERECT},
+                             {303, "STATIC", "", 160, 80, 20, 10, SS_BLACKFRAME},
+                             {304, "STATIC", "Right", 5, 95, 90, 10, SS_RIGHT}}) {}
 };
 
 TEST_F(ButtonTest, OptionButtonsInAGroupCheckOneAtATime) {

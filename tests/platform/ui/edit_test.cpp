@@ -6,33 +6,13 @@ using uitest::UiTest;
 
 namespace {
 
-class EditTest : public UiTest {
+class EditTest : public uitest::ControlDialogTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        uitest::gCommands = &log;
-        static bool made = false;
-        if (!made)
-            uitest::MakeTemplate("EDITS", "Edits",
-                                 {{10, "EDIT", "", 5, 5, 100, 12, WS_TABSTOP | WS_BORDER},
-                                  {11, "EDIT", "", 5, 25, 100, 12, WS_TABSTOP | ES_UPPERCASE},
-                                  {12, "EDIT", "", 5, 45, 100, 12, WS_TABSTOP | ES_READONLY}});
-        made = true;
-    }
-    void TearDown() override {
-        uitest::gCommands = nullptr;
-        UiTest::TearDown();
-    }
-    void Run(std::function<void(HWND)> body) {
-        Play({[body] { body(GetActiveWindow()); }, [] { EndDialog(GetActiveWindow(), 1); }});
-        DialogBox(0, "EDITS", 0, uitest::RecordingProc);
-    }
-    int Count(uint16_t id, uint16_t code) const {
-        int n = 0;
-        for (auto &e : log.entries) n += e.id == id && e.code == code;
-        return n;
-    }
-    uitest::CommandLog log;
+    EditTest()
+        : ControlDialogTest("EDITS", "Edits",
+                            {{10, "EDIT", "", 5, 5, 100, 12, WS_TABSTOP | WS_BORDER},
+                             {11, "EDIT", "", 5, 25, 100, 12, WS_TABSTOP | ES_UPPERCASE},
+                             {12, "EDIT", "", 5, 45, 100, 12, WS_TABSTOP | ES_READONLY}}) {}
 };
 
 TEST_F(EditTest, TypingStopsAtTheLimitAndSaysSo) {

@@ -14,34 +14,13 @@ std::string ItemText(HWND list, int index) {
     return buffer;
 }
 
-class ListBoxTest : public UiTest {
+class ListBoxTest : public uitest::ControlDialogTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        uitest::gCommands = &log;
-        static bool made = false;
-        if (!made)
-            uitest::MakeTemplate(
-                "LISTS", "Lists",
-                {{20, "LISTBOX", "", 5, 5, 80, 40, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_BORDER},
-                 {21, "LISTBOX", "", 90, 5, 80, 40, LBS_NOTIFY | LBS_MULTIPLESEL | WS_TABSTOP},
-                 {22, "LISTBOX", "", 5, 50, 160, 40, LBS_USETABSTOPS | WS_TABSTOP}});
-        made = true;
-    }
-    void TearDown() override {
-        uitest::gCommands = nullptr;
-        UiTest::TearDown();
-    }
-    void Run(std::function<void(HWND)> body) {
-        Play({[body] { body(GetActiveWindow()); }, [] { EndDialog(GetActiveWindow(), 1); }});
-        DialogBox(0, "LISTS", 0, uitest::RecordingProc);
-    }
-    int Count(uint16_t id, uint16_t code) const {
-        int n = 0;
-        for (auto &e : log.entries) n += e.id == id && e.code == code;
-        return n;
-    }
-    uitest::CommandLog log;
+    ListBoxTest()
+        : ControlDialogTest("LISTS", "Lists",
+                            {{20, "LISTBOX", "", 5, 5, 80, 40, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_BORDER},
+                             {21, "LISTBOX", "", 90, 5, 80, 40, LBS_NOTIFY | LBS_MULTIPLESEL | WS_TABSTOP},
+                             {22, "LISTBOX", "", 5, 50, 160, 40, LBS_USETABSTOPS | WS_TABSTOP}}) {}
 };
 
 TEST_F(ListBoxTest, ASortedListInsertsInOrderWithoutRegardToCase) {

@@ -1,6 +1,8 @@
 #include "ui_test_support.h"
 
 #include <list>
+#include <set>
+#include <string>
 
 using namespace plat;
 
@@ -70,6 +72,29 @@ const DialogTemplate *MakeTemplate(const char *name, const char *caption, std::v
                                        static_cast<uint16_t>(itemStore.back().size())});
     RegisterDialogTemplate(&templates.back());
     return &templates.back();
+}
+
+void ControlDialogTest::SetUp() {
+    UiTest::SetUp();
+    gCommands = &log;
+    static std::set<std::string> made;
+    if (made.insert(name_).second) MakeTemplate(name_, caption_, items_);
+}
+
+void ControlDialogTest::TearDown() {
+    gCommands = nullptr;
+    UiTest::TearDown();
+}
+
+void ControlDialogTest::Run(std::function<void(HWND)> body) {
+    Play({[body] { body(GetActiveWindow()); }, [] { EndDialog(GetActiveWindow(), 1); }});
+    DialogBox(0, name_, 0, RecordingProc);
+}
+
+int ControlDialogTest::Count(uint16_t id, uint16_t code) const {
+    int n = 0;
+    for (const auto &e : log.entries) n += e.id == id && e.code == code;
+    return n;
 }
 
 int16_t EndOnButtonProc(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {

@@ -53,4 +53,25 @@ int16_t EndOnButtonProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam
 // Records commands without ending.
 int16_t RecordingProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 
+// A dialog of the given controls for each test: Run shows it, plays `body` in it as the user's
+// first step and closes it; the commands the controls send are recorded in `log`. The template
+// is registered once per name.
+class ControlDialogTest : public UiTest {
+protected:
+    ControlDialogTest(const char *name, const char *caption, std::vector<plat::DialogItem> items)
+        : name_(name), caption_(caption), items_(std::move(items)) {}
+    void SetUp() override;
+    void TearDown() override;
+    void Run(std::function<void(plat::HWND)> body);
+    // How many commands of `code` control `id` sent.
+    int Count(uint16_t id, uint16_t code) const;
+
+    CommandLog log;
+
+private:
+    const char *name_;
+    const char *caption_;
+    std::vector<plat::DialogItem> items_;
+};
+
 }  // namespace uitest
