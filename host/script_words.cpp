@@ -1,6 +1,9 @@
 #include "script_words.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <limits>
+#include <string_view>
 
 namespace velhost {
 
@@ -62,17 +65,26 @@ std::optional<std::vector<Word>> SplitWords(const std::string &line, std::string
 }
 
 std::optional<long long> ParseNumber(const std::string &text) {
-    if (text.empty()) return std::nullopt;
-    const char *start = text.c_str();
-    char *end = nullptr;
-    bool negative = *start == '-';
-    const char *digits = negative ? start + 1 : start;
-    int base = (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) ? 16 : 10;
-    if (base == 16) digits += 2;
-    if (!*digits) return std::nullopt;
-    long long value = std::strtoll(digits, &end, base);
-    if (*end) return std::nullopt;
-    return negative ? -value : value;
+    std::string_view digits = text;
+    bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.remove_prefix(1);
+    int base = 10;
+    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    // Digits only (no second sign, no blanks), and a value a long long holds: anything else is
+    // not a number, rather than a number saturated or wrapped into some other one.
+    unsigned long long magnitude = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    constexpr unsigned long long kMost = std::numeric_limits<long long>::max();
+    if (!negative) {
+        if (magnitude > kMost) return std::nullopt;
+        return static_cast<long long>(magnitude);
+    }
+    if (magnitude > kMost + 1) return std::nullopt;
+    return magnitude == kMost + 1 ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude);
 }
 
 std::string Quote(const std::string &text) {

@@ -1,5 +1,6 @@
 // Splits any bytes as a script line and parses each word as a number; quoting the words back
-// and splitting again must give the same words.
+// and splitting again must give the same words, and a number written out in decimal must parse
+// as the same number.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!words) return 0;
     std::string again;
     for (const velhost::Word &w : *words) {
-        velhost::ParseNumber(w.text);
+        if (auto n = velhost::ParseNumber(w.text)) {
+            auto reparsed = velhost::ParseNumber(std::to_string(*n));
+            if (!reparsed || *reparsed != *n) std::abort();
+        }
         again += velhost::Quote(w.text) + " ";
     }
     auto back = velhost::SplitWords(again, &error);

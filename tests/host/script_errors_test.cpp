@@ -47,6 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"GreyedMenu", "demo\nmenu 203\n", "menu item 203 is missing, disabled or greyed"},
         ErrorCase{"NotABox", "demo\nanswer OK\n", "the active window \"Platform Demo\" is not a message box"},
         ErrorCase{"UnknownVerb", "jump 3\n", "line 1: unknown verb: jump"},
+        // A number must be digits and fit: no second sign, nothing saturated into another value.
+        ErrorCase{"TwoSigns", "demo\nexpect checked 103 --1\n", "line 2: not a number: --1"},
+        ErrorCase{"TooLarge", "demo\nexpect checked 103 9223372036854775808\n",
+                  "line 2: not a number: 9223372036854775808"},
+        ErrorCase{"TooSmall", "demo\nexpect checked 103 -9223372036854775809\n",
+                  "line 2: not a number: -9223372036854775809"},
         ErrorCase{"OpenQuote", "echo \"unclosed\n", "a quote is not closed"},
         ErrorCase{"NoLibrary", "call NOSUCH.SYS X\n", "cannot load NOSUCH.SYS (error 2)"},
         ErrorCase{"NoExport", "call HOSTTEST.SYS NOSUCH\n", "HOSTTEST.SYS has no export NOSUCH"},
