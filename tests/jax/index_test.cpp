@@ -82,6 +82,32 @@ protected:
             if (x == 0) return 0;
         }
     }
+    // Runs `line` with the n-th call of each op failing (reads and writes come short), for
+    // n = 1, 2, ... until no fault fires: each failure gives a code, leaves neither `output` nor
+    // any of `temporaries`, the table byte for byte and nothing held; the run without a fault
+    // succeeds and its output is removed.
+    void ExpectEveryFaultLeavesNoOutput(const char *line, std::initializer_list<plat::fault::Op> ops,
+                                        const char *output, std::initializer_list<const char *> temporaries) {
+        for (plat::fault::Op op : ops) {
+            for (int n = 1;; ++n) {
+                ArmFault(op, n);
+                int16_t code = Run(line);
+                bool fired = plat::fault::Fired();
+                plat::fault::Reset();
+                if (!fired) {
+                    EXPECT_EQ(code, 0) << line;
+                    plat::DeleteFile(output);
+                    break;
+                }
+                std::string where = std::string(line) + ": op " + std::to_string(int(op)) + " n " + std::to_string(n);
+                EXPECT_NE(code, 0) << where;
+                EXPECT_FALSE(jaxtest::Exists(output)) << where;
+                for (const char *t : temporaries) EXPECT_FALSE(jaxtest::Exists(t)) << where;
+                EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_) << where;
+                ExpectNothingHeld();
+            }
+        }
+    }
     static std::string Padded(const std::string &v, size_t width) {
         return v + std::string(width - v.size(), ' ');
     }
@@ -163,24 +189,10 @@ TEST_F(Indexes, TheCachePageCountChangesNoByte) {
 // The whole tree in memory, and a build that outgrows 3 pages of memory and goes on in the file.
 TEST_F(Indexes, EveryFaultOfIndexLeavesNoIndexFile) {
     for (const char *line : {"INDEX T TITLE TI", "INDEX T TITLE TI 3"})
-    for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
-                               plat::fault::Op::Alloc, plat::fault::Op::Seek}) {
-        for (int n = 1;; ++n) {
-            ArmFault(op, n);
-            int16_t code = Run(line);
-            bool fired = plat::fault::Fired();
-            plat::fault::Reset();
-            if (!fired) {
-                EXPECT_EQ(code, 0);
-                plat::DeleteFile("TI.NDX");
-                break;
-            }
-            EXPECT_NE(code, 0) << static_cast<int>(op) << " " << n;
-            EXPECT_FALSE(jaxtest::Exists("TI.NDX")) << static_cast<int>(op) << " " << n;
-            EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_);
-            ExpectNothingHeld();
-        }
-    }
+        ExpectEveryFaultLeavesNoOutput(line,
+                                       {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
+                                        plat::fault::Op::Alloc, plat::fault::Op::Seek},
+                                       "TI.NDX", {});
 }
 
 TEST_F(Indexes, ReindexRebuildsFromTheKeyExpressionKeepingTheOrder) {
@@ -285,25 +297,9 @@ TEST_F(Indexes, SortDescendingAndThroughAnIndex) {
 }
 
 TEST_F(Indexes, EveryFaultOfSortLeavesNoTargetAndNoTemporaryIndex) {
-    for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
-                               plat::fault::Op::Alloc}) {
-        for (int n = 1;; ++n) {
-            ArmFault(op, n);
-            int16_t code = Run("SORT T TITLE S");
-            bool fired = plat::fault::Fired();
-            plat::fault::Reset();
-            if (!fired) {
-                EXPECT_EQ(code, 0);
-                plat::DeleteFile("S.DBF");
-                break;
-            }
-            EXPECT_NE(code, 0) << static_cast<int>(op) << " " << n;
-            EXPECT_FALSE(jaxtest::Exists("S.DBF")) << static_cast<int>(op) << " " << n;
-            EXPECT_FALSE(jaxtest::Exists("JAXTEMP.NDX")) << static_cast<int>(op) << " " << n;
-            EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_);
-            ExpectNothingHeld();
-        }
-    }
+    ExpectEveryFaultLeavesNoOutput(
+        "SORT T TITLE S", {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open, plat::fault::Op::Alloc},
+        "S.DBF", {"JAXTEMP.NDX"});
 }
 
 // Where a file cannot be mapped, SORT reads the table and walks the index with a system call
