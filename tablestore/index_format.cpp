@@ -39,7 +39,9 @@ IndexHeader NewIndexHeader(uint16_t keyLength, uint16_t keyType) {
 
 bool IndexHeaderSound(const IndexHeader &h) {
     if (h.entrySize != EntrySizeFor(h.keyLength)) return false;
-    if (h.keysPerPage != KeysPerPageFor(h.keyLength)) return false;
+    // Other dBASE tools may fill their pages with fewer keys than fit; the tree is worked with
+    // the file's own count. More than fit would run entries past the page.
+    if (h.keysPerPage > KeysPerPageFor(h.keyLength)) return false;
     if (h.keysPerPage < kMinKeysPerPage) return false;
     if (h.keyType != 0 && h.keyLength != kNumericKeyLength) return false;
     if (h.nextFree < 1 || h.root >= h.nextFree) return false;

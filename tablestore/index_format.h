@@ -5,14 +5,15 @@
 //   offset width field
 //    0     4    root         page number of the root; 0 = the index holds no key
 //    4     4    nextFree     number the next new page receives; 1 in an empty index
-//    8     4    reserved     0
+//    8     4    reserved     0 in a new index; kept as it stands, never looked at
 //   12     2    keyLength    8 for numeric and date keys; the field width for character keys
-//   14     2    keysPerPage  508 / entrySize
+//   14     2    keysPerPage  508 / entrySize in the indexes the engine creates; other tools may
+//                             write fewer (at least 4), and splits and underflows follow the file
 //   16     2    keyType      0 character; any other value numeric (dates included)
 //   18     4    entrySize    8 + keyLength rounded up to a multiple of 4
-//   22     2    reserved     0
-//   24   100    expression   the key expression, one space, then zero bytes
-//  124   388    reserved     0
+//   22     2    reserved     0 in a new index; never looked at
+//   24   100    expression   the key expression, one space (other tools: or a zero byte), zeros
+//  124   388    reserved     0 in a new index; never looked at
 //
 // Tree page
 //    0     4    count        keyed entries in the page
@@ -87,9 +88,9 @@ inline uint16_t KeysPerPageFor(uint16_t keyLength) {
 }
 // A header for a new empty index.
 IndexHeader NewIndexHeader(uint16_t keyLength, uint16_t keyType);
-// Whether a header read from a file can be worked with: entrySize and keysPerPage agree with
-// keyLength, a numeric key is 8 bytes, pages hold at least kMinKeysPerPage entries, nextFree is
-// at least 1 and root below it.
+// Whether a header read from a file can be worked with: entrySize agrees with keyLength,
+// keysPerPage lies between kMinKeysPerPage and what fits the page, a numeric key is 8 bytes,
+// nextFree is at least 1 and root below it. The reserved bytes are not looked at.
 bool IndexHeaderSound(const IndexHeader &header);
 
 // Page and entry access over a page held in memory. Every page buffer of the engine is

@@ -7,6 +7,7 @@
 
 #include "jax/jaxengine.h"
 #include "ndxcheck.h"
+#include "support/index_bytes.h"
 #include "tablestore/tablestore.h"
 #include "testtable.h"
 
@@ -369,6 +370,37 @@ TEST_F(Indexes, LocateThroughAnIndex) {
     EXPECT_EQ(code, 9);
     EXPECT_EQ(Locate("LOCATE T TITLE=x NONE.NDX", &code), -1);
     EXPECT_EQ(code, 142);
+    ExpectNothingHeld();
+}
+
+TEST_F(Indexes, LocateAndSortThroughAnIndexWrittenByAnotherTool) {
+    // The TITLE index as another dBASE tool writes it: 24 keys a page where 25 fit, leaves of
+    // 13, reserved header bytes in use, the expression ended by a zero byte.
+    std::vector<uint32_t> order = Expected([](const Row &a, const Row &b) {
+        return SignedCompare(Padded(a.values[0], 12), Padded(b.values[0], 12)) < 0;
+    });
+    std::vector<std::pair<std::string, uint32_t>> entries;
+    for (uint32_t r : order) entries.emplace_back(Padded(rows_[r - 1].values[0], 12), r);
+    veltest::IndexBytesOptions o;
+    o.keysPerPage = 24;
+    o.leafFill = 13;
+    o.expression = "TITLE";
+    o.expressionEnd = '\0';
+    o.reservedInUse = true;
+    std::vector<uint8_t> peer = veltest::IndexBytes(entries, o);
+    veltest::WriteBytes((dir_ / "PI.NDX").string(), peer);
+    int16_t code = 0;
+    EXPECT_EQ(Locate("LOCATE T TITLE='Fig 2' PI.NDX", &code), 3);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Locate("LOCATE T TITLE=Cherry... PI.NDX", &code), 36);
+    EXPECT_EQ(code, 0);
+    // SORT through it writes what SORT through the engine's own index of the same order writes.
+    ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
+    ASSERT_EQ(Run("SORT T PI.NDX S1"), 0);
+    ASSERT_EQ(Run("SORT T TI.NDX S2"), 0);
+    EXPECT_EQ(jaxtest::ReadBytes("S1.DBF"), jaxtest::ReadBytes("S2.DBF"));
+    EXPECT_EQ(IndexOrder("PI.NDX"), order);
+    EXPECT_EQ(veltest::ReadBytes((dir_ / "PI.NDX").string()), peer);  // only read
     ExpectNothingHeld();
 }
 

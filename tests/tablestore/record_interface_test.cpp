@@ -107,7 +107,7 @@ TEST_F(RecordInterface, AnUnreadableHeaderGives150AndFreesTheSlot) {
     // A header that disagrees with its key length is refused the same way.
     ASSERT_EQ(Create("BAD.NDX", 10), 0);
     auto bytes = tstest::ReadBytes(dir_.file("BAD.NDX"));
-    bytes[14] = 24;  // keysPerPage
+    bytes[14] = 26;  // keysPerPage: one more than fits a page
     tstest::WriteBytes(dir_.file("BAD.NDX"), bytes);
     EXPECT_EQ(Open(1, "BAD.NDX"), 150);
     plat::fault::FailNth(plat::fault::Op::Alloc, 1, plat::kDosNotEnoughMemory);

@@ -12,6 +12,8 @@
 namespace ndx {
 namespace {
 
+constexpr uint32_t kFewestKeysPerPage = 4;
+
 uint32_t U32(const uint8_t *p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t U16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
 double F64(const std::string &s) {
@@ -73,13 +75,22 @@ Report Check(const std::string &hostPath, const Options &o) {
     r.entrySize = U32(h + 18);
     for (int i = 24; i < 124 && h[i] != 0; ++i) r.expression += char(h[i]);
     auto problem = [&](const std::string &text) { r.problems.push_back(text); };
+    auto remark = [&](const std::string &text) { r.remarks.push_back(text); };
     if (r.entrySize != ((8 + r.keyLength + 3) & ~3u)) problem("entrySize does not fit keyLength");
-    if (r.entrySize == 0 || r.keysPerPage != 508 / r.entrySize) problem("keysPerPage does not fit entrySize");
+    // Other dBASE tools may fill pages with fewer keys than fit; the tree is then checked
+    // against the file's own count. Below 4 a page cannot split into two non-empty halves with a
+    // trailing child inside the page.
+    const uint32_t fit = r.entrySize == 0 ? 0 : 508 / r.entrySize;
+    if (r.entrySize == 0 || r.keysPerPage > fit) problem("keysPerPage does not fit entrySize");
+    else if (r.keysPerPage < kFewestKeysPerPage) problem("keysPerPage below " + std::to_string(kFewestKeysPerPage));
+    else if (r.keysPerPage < fit)
+        remark("keysPerPage " + std::to_string(r.keysPerPage) + " below the " + std::to_string(fit) +
+               " that fit a page");
     if (r.keyType != 0 && r.keyLength != 8) problem("numeric key not 8 bytes");
     if (r.nextFree < 1) problem("nextFree below 1");
     if (uint64_t(r.nextFree) * 512 > file.size()) problem("file shorter than nextFree pages");
     if (r.root >= r.nextFree && r.root != 0) problem("root at or beyond nextFree");
-    if (U32(h + 8) != 0 || U16(h + 22) != 0) problem("reserved header bytes not zero");
+    if (U32(h + 8) != 0 || U16(h + 22) != 0) remark("reserved header bytes not zero");
     if (!r.problems.empty()) return r;
     if (r.root == 0) {
         if (r.nextFree != 1) problem("empty index with nextFree " + std::to_string(r.nextFree));
@@ -112,6 +123,11 @@ Report Check(const std::string &hostPath, const Options &o) {
             return false;
         }
         page.leaf = U32(p + 4) == 0;
+        // A branch's trailing child follows its keyed entries; it must lie inside the page.
+        if (!page.leaf && 4 + uint64_t(page.count) * r.entrySize + 4 > 512) {
+            problem(where + " trailing child beyond the page");
+            return false;
+        }
         if (page.count == 0) problem(where + " holds no key");
         if (n != r.root && page.count < r.keysPerPage / 2u) problem(where + " less than half full");
         uint32_t entries = page.leaf ? page.count : page.count + 1;
@@ -172,6 +188,7 @@ Report Check(const std::string &hostPath, const Options &o) {
                     const uint8_t *e = p + 4 + (last ? count - 1 : 0) * r.entrySize;
                     return std::string(reinterpret_cast<const char *>(e + 8), r.keyLength);
                 }
+                if (last && 4 + uint64_t(count) * r.entrySize + 4 > 512) break;
                 n = U32(p + 4 + (last ? count : 0) * r.entrySize);
             }
             return std::string();
@@ -213,6 +230,7 @@ std::string Describe(const Report &r, const Options &o, bool pages) {
             }
         }
     }
+    for (const auto &m : r.remarks) out << "remark: " << m << "\n";
     if (r.problems.empty()) out << "check: ok\n";
     for (const auto &p : r.problems) out << "problem: " << p << "\n";
     return out.str();

@@ -37,6 +37,9 @@ struct Report {
     bool descending = false;
     std::vector<Page> pages;             // in the order visited (depth first)
     std::vector<std::string> problems;   // empty when every invariant holds
+    // What is sound but not as the engine writes it (fewer keys per page than fit, reserved
+    // header bytes in use): printed, not counted against the file.
+    std::vector<std::string> remarks;
     std::vector<std::pair<std::string, uint32_t>> leafKeys;  // every (key, recno) in index order
     bool ok() const { return readable && problems.empty(); }
 };

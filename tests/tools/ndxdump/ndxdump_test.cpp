@@ -88,6 +88,47 @@ TEST_F(NdxDump, ReportsEachBrokenInvariant) {
     }
 }
 
+TEST_F(NdxDump, FewerKeysPerPageThanFitAndReservedBytesAreRemarks) {
+    // Another tool's header for the same tree: 24 keys a page (31 fit) and the reserved bytes
+    // in use. The 40 keys lie in leaves of 16 and 24, within the file's own limits.
+    std::ifstream in(file_, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    plat::StoreU16(&bytes[14], 24);
+    plat::StoreU32(&bytes[8], 0xC0FFEE);
+    std::ofstream(file_, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    Result r = Dump(file_);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("remark: keysPerPage 24 below the 31 that fit a page"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("remark: reserved header bytes not zero"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("check: ok"), std::string::npos) << r.out;
+    // The pages are held to the file's own count: 20 a page is less than the right leaf holds.
+    plat::StoreU16(&bytes[14], 20);
+    std::ofstream(file_, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    r = Dump(file_);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("count 24 above keysPerPage"), std::string::npos) << r.out;
+}
+
+TEST_F(NdxDump, PagesWithTooFewKeysToHoldATrailingChildAreReadInsideTheFile) {
+    // keyLength 500: one 508-byte entry a page, so a branch's trailing child would lie past the
+    // page, here past the end of the file.
+    std::vector<char> bytes(2 * 512, 0);
+    plat::StoreU32(&bytes[0], 1);
+    plat::StoreU32(&bytes[4], 2);
+    plat::StoreU16(&bytes[12], 500);
+    plat::StoreU16(&bytes[14], 1);
+    plat::StoreU32(&bytes[18], 508);
+    plat::StoreU32(&bytes[512], 1);      // page 1: a branch of one key
+    plat::StoreU32(&bytes[512 + 4], 1);  // whose first child is itself
+    for (const char *args : {"--pages ", ""}) {
+        std::ofstream(file_, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        Result r = Dump(args + file_);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("keysPerPage below 4"), std::string::npos) << r.out;
+    }
+}
+
 TEST_F(NdxDump, RefusesBadArguments) {
     EXPECT_EQ(Dump("").status, 2);
     EXPECT_EQ(Dump("--what " + file_).status, 2);
