@@ -1,7 +1,12 @@
 #include "platform/fault.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "platform/internal.h"
@@ -11,12 +16,15 @@ namespace {
 
 constexpr int kOps = static_cast<int>(Op::Count_);
 
+enum class Kind : uint8_t { Fail, Short, Crash, Hold };
+
 struct Armed {
     Op op;
-    int callNumber;      // 1-based, counted from the last Reset
-    bool shortTransfer;  // true: limit bytes; false: fail with dosError
-    uint16_t dosError;
-    uint32_t bytes;
+    int callNumber;  // 1-based, counted from the last Reset
+    Kind kind;
+    uint16_t dosError = 0;
+    uint32_t bytes = 0;         // Short: the most bytes moved; Hold: the milliseconds
+    void (*reached)() = nullptr;
 };
 
 struct State {
@@ -47,12 +55,22 @@ const Armed *CountAndFind(Op op) {
 
 }  // namespace
 
+namespace {
+int CallNumber(Op op, int n) { return S().calls[static_cast<int>(op)] + n; }
+}  // namespace
+
 void FailNth(Op op, int n, uint16_t dosError) {
-    S().armed.push_back({op, S().calls[static_cast<int>(op)] + n, false, dosError, 0});
+    S().armed.push_back({op, CallNumber(op, n), Kind::Fail, dosError});
 }
 
 void ShortNth(Op op, int n, uint32_t bytes) {
-    S().armed.push_back({op, S().calls[static_cast<int>(op)] + n, true, 0, bytes});
+    S().armed.push_back({op, CallNumber(op, n), Kind::Short, 0, bytes});
+}
+
+void CrashNth(Op op, int n) { S().armed.push_back({op, CallNumber(op, n), Kind::Crash}); }
+
+void HoldNth(Op op, int n, uint32_t milliseconds, void (*reached)()) {
+    S().armed.push_back({op, CallNumber(op, n), Kind::Hold, 0, milliseconds, reached});
 }
 
 void SetFreeSpace(uint64_t bytes) {
@@ -83,9 +101,16 @@ namespace plat::detail {
 uint16_t InjectedFailure(fault::Op op) {
     using namespace fault;
     const Armed *a = CountAndFind(op);
-    if (a == nullptr || a->shortTransfer) return 0;
+    if (a == nullptr || a->kind == Kind::Short) return 0;
     S().fired = true;
-    return a->dosError;
+    switch (a->kind) {
+    case Kind::Crash: kill(getpid(), SIGKILL); _exit(137);  // as a kill would end it
+    case Kind::Hold:
+        if (a->reached != nullptr) a->reached();
+        std::this_thread::sleep_for(std::chrono::milliseconds(a->bytes));
+        return 0;
+    default: return a->dosError;
+    }
 }
 
 uint32_t InjectedLimit(fault::Op op, uint32_t count) {
@@ -95,7 +120,7 @@ uint32_t InjectedLimit(fault::Op op, uint32_t count) {
     // Counting was done by InjectedFailure for this same call; look at the current number.
     int n = s.calls[static_cast<int>(op)];
     for (const Armed &a : s.armed)
-        if (a.op == op && a.callNumber == n && a.shortTransfer && a.bytes < limit) {
+        if (a.op == op && a.callNumber == n && a.kind == Kind::Short && a.bytes < limit) {
             limit = a.bytes;
             s.fired = true;
         }

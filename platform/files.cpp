@@ -4,16 +4,20 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/dospath.h"
 #include "platform/fileview.h"
 #include "platform/internal.h"
+#include "platform/replace.h"
 
 namespace plat {
 namespace {
@@ -23,6 +27,8 @@ constexpr HFILE kFirstHandle = 5;
 
 struct OpenEntry {
     int fd = -1;
+    bool unplaced = false;  // made by CreateUnplacedFile and not placed yet
+    std::string hidden;     // the host name of an unplaced file where it has to have one
 };
 
 std::vector<OpenEntry> &Table() {
@@ -32,11 +38,16 @@ std::vector<OpenEntry> &Table() {
 
 int gOpenCount = 0;
 
-int FdOf(HFILE file) {
-    if (file < kFirstHandle) return -1;
+OpenEntry *EntryOf(HFILE file) {
+    if (file < kFirstHandle) return nullptr;
     size_t index = file - kFirstHandle;
-    if (index >= Table().size()) return -1;
-    return Table()[index].fd;
+    if (index >= Table().size() || Table()[index].fd < 0) return nullptr;
+    return &Table()[index];
+}
+
+int FdOf(HFILE file) {
+    OpenEntry *entry = EntryOf(file);
+    return entry == nullptr ? -1 : entry->fd;
 }
 
 HFILE Register(int fd) {
@@ -44,13 +55,23 @@ HFILE Register(int fd) {
     size_t index = 0;
     while (index < table.size() && table[index].fd >= 0) ++index;
     if (index == table.size()) table.push_back({});
+    table[index] = OpenEntry{};
     table[index].fd = fd;
     ++gOpenCount;
     return static_cast<HFILE>(index + kFirstHandle);
 }
 
+bool CheckInjected(fault::Op op) {
+    if (uint16_t e = detail::InjectedFailure(op)) return detail::FailDos(e);
+    return true;
+}
+
 // Takes the lock that the access and sharing ask for; false (fd closed) on a conflict.
 bool TakeShareLock(int fd, Access access, Share share) {
+    if (!CheckInjected(fault::Op::Lock)) {
+        close(fd);
+        return false;
+    }
     bool writes = access != Access::Read;
     int wanted;
     bool keep = true;
@@ -73,11 +94,16 @@ bool TakeShareLock(int fd, Access access, Share share) {
     return true;
 }
 
-bool CheckInjected(fault::Op op) {
-    if (uint16_t e = detail::InjectedFailure(op)) return detail::FailDos(e);
-    return true;
+// Whether the name still leads to the file open on fd: a file that another process put in its
+// place (PlaceFile) between the open and the lock is the old one, which nobody reads any more.
+bool StillNamed(int fd, const std::string &hostPath) {
+    struct stat open, named;
+    return fstat(fd, &open) == 0 && stat(hostPath.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// Opens (or creates) the file and takes its sharing lock. A file this call created is removed
+// again when a later step fails, so that a failed create leaves no empty file behind.
 HFILE OpenResolved(std::string_view dosPath, int flags, Access access, Share share, bool create) {
     if (!CheckInjected(fault::Op::Open)) return kNoFile;
     if (gOpenCount >= kMaxOpenFiles) {
@@ -90,26 +116,90 @@ HFILE OpenResolved(std::string_view dosPath, int flags, Access access, Share sha
         detail::FailDos(kDosFileNotFound);
         return kNoFile;
     }
-    int fd = open(path.hostPath.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        detail::FailErrno(errno);
-        return kNoFile;
+    const char *host = path.hostPath.c_str();
+    for (int attempt = 0;; ++attempt) {
+        bool created = false;
+        int fd;
+        if (create) {
+            fd = open(host, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) created = true;
+            else if (errno == EEXIST) fd = open(host, O_RDWR | O_CLOEXEC);
+        } else {
+            fd = open(host, flags | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            detail::FailErrno(errno);
+            return kNoFile;
+        }
+        auto fail = [&](bool closeFirst) {
+            if (closeFirst) close(fd);
+            if (created) unlink(host);
+            return kNoFile;
+        };
+        if (!CheckInjected(fault::Op::Stat)) return fail(true);
+        struct stat st;
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            detail::FailDos(kDosAccessDenied);
+            return fail(true);
+        }
+        if (!TakeShareLock(fd, access, share)) return fail(false);
+        if (!StillNamed(fd, path.hostPath)) {
+            close(fd);
+            if (attempt < 8) continue;
+            detail::FailDos(kDosSharingViolation);
+            return kNoFile;
+        }
+        // Truncate only once the lock is held, so that a create never cuts a file someone else has.
+        if (create && !created) {
+            if (!CheckInjected(fault::Op::Truncate)) return fail(true);
+            if (ftruncate(fd, 0) != 0) {
+                detail::FailErrno(errno);
+                return fail(true);
+            }
+        }
+        return Register(fd);
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        detail::FailDos(kDosAccessDenied);
-        return kNoFile;
-    }
-    if (!TakeShareLock(fd, access, share)) return kNoFile;
-    // Truncate only once the lock is held, so that a create never cuts a file someone else has.
-    if (create && ftruncate(fd, 0) != 0) {
-        int e = errno;
-        close(fd);
-        detail::FailErrno(e);
-        return kNoFile;
-    }
-    return Register(fd);
+}
+
+bool gFlushes = true;
+
+bool FlushFd(int fd) {
+    if (!CheckInjected(fault::Op::Flush)) return false;
+    if (gFlushes && fsync(fd) != 0) return detail::FailErrno(errno);
+    return true;
+}
+
+// The directory part of a host path ("." for a bare name).
+std::string DirectoryOf(const std::string &hostPath) {
+    size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// Flushes a directory, so that a name given in it survives a power cut. The name is already
+// given when this runs; a directory the host cannot flush stays as the host keeps it.
+void FlushDirectory(const std::string &directory) {
+    if (!gFlushes) return;
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// A name of its own beside `hostPath` for a file on its way to that name.
+std::string HiddenNameFor(const std::string &hostPath) {
+    static unsigned counter = 0;
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".~%x.%x", unsigned(getpid()), ++counter);
+    return hostPath + suffix;
+}
+
+// Gives an unplaced file's DOS attributes and permissions those of the file it replaces.
+void TakeAttributesOf(int fd, const std::string &hostPath, const struct stat &st) {
+    fchmod(fd, st.st_mode & 07777);
+    char value[64];
+    ssize_t n = getxattr(hostPath.c_str(), "user.DOSATTRIB", value, sizeof value);
+    if (n > 0) fsetxattr(fd, "user.DOSATTRIB", value, size_t(n), 0);
 }
 
 }  // namespace
@@ -209,7 +299,7 @@ int32_t WriteFileAt(HFILE file, int64_t offset, const void *buffer, uint32_t cou
 bool SetFileSize(HFILE file, int64_t size) {
     int fd = FdOf(file);
     if (fd < 0) return detail::FailDos(kDosInvalidHandle);
-    if (!CheckInjected(fault::Op::Write)) return false;
+    if (!CheckInjected(fault::Op::Truncate)) return false;
     if (ftruncate(fd, size) != 0) return detail::FailErrno(errno);
     return true;
 }
@@ -218,7 +308,9 @@ bool CloseFile(HFILE file) {
     int fd = FdOf(file);
     if (fd < 0) return detail::FailDos(kDosInvalidHandle);
     // The handle is released even when the close is made to fail, as DOS does.
-    Table()[file - kFirstHandle].fd = -1;
+    OpenEntry &entry = Table()[file - kFirstHandle];
+    if (entry.unplaced && !entry.hidden.empty()) unlink(entry.hidden.c_str());
+    entry = OpenEntry{};
     --gOpenCount;
     bool injected = CheckInjected(fault::Op::Close);
     if (close(fd) != 0) return detail::FailErrno(errno);
@@ -228,6 +320,7 @@ bool CloseFile(HFILE file) {
 int64_t FileSize(HFILE file) {
     int fd = FdOf(file);
     if (fd < 0) return detail::FailDos(kDosInvalidHandle), -1;
+    if (!CheckInjected(fault::Op::Stat)) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0) return detail::FailErrno(errno), -1;
     return st.st_size;
@@ -236,6 +329,7 @@ int64_t FileSize(HFILE file) {
 bool GetFileDateTime(HFILE file, uint16_t *dosDate, uint16_t *dosTime) {
     int fd = FdOf(file);
     if (fd < 0) return detail::FailDos(kDosInvalidHandle);
+    if (!CheckInjected(fault::Op::Stat)) return false;
     struct stat st;
     if (fstat(fd, &st) != 0) return detail::FailErrno(errno);
     detail::DosStampOf(st.st_mtime, dosDate, dosTime);
@@ -243,6 +337,96 @@ bool GetFileDateTime(HFILE file, uint16_t *dosDate, uint16_t *dosTime) {
 }
 
 int OpenFileCount() { return gOpenCount; }
+
+HFILE CreateUnplacedFile(std::string_view dosPath) {
+    if (!CheckInjected(fault::Op::Open)) return kNoFile;
+    if (gOpenCount >= kMaxOpenFiles) {
+        detail::FailDos(kDosTooManyOpenFiles);
+        return kNoFile;
+    }
+    ResolvedPath path = ResolveDosPath(dosPath);
+    if (path.dosError != 0) return kNoFile;
+    std::string hidden;
+    int fd = open(DirectoryOf(path.hostPath).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // No unnamed files here: a hidden name of its own, made exclusively.
+        for (int i = 0; fd < 0 && i < 64; ++i) {
+            hidden = HiddenNameFor(path.hostPath);
+            fd = open(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+    }
+    if (fd < 0) {
+        detail::FailErrno(errno);
+        return kNoFile;
+    }
+    if (!TakeShareLock(fd, Access::ReadWrite, Share::Exclusive)) {
+        if (!hidden.empty()) unlink(hidden.c_str());
+        return kNoFile;
+    }
+    HFILE file = Register(fd);
+    OpenEntry *entry = EntryOf(file);
+    entry->unplaced = true;
+    entry->hidden = std::move(hidden);
+    return file;
+}
+
+bool PlaceFile(HFILE file, std::string_view dosPath, Placement placement) {
+    OpenEntry *entry = EntryOf(file);
+    if (entry == nullptr) return detail::FailDos(kDosInvalidHandle);
+    if (!entry->unplaced) return detail::FailDos(kDosAccessDenied);
+    ResolvedPath path = ResolveDosPath(dosPath);
+    if (path.dosError != 0) return false;
+    const std::string &host = path.hostPath;
+    if (path.exists) {
+        if (placement == Placement::New) return detail::FailDos(kDosFileExists);
+        struct stat st;
+        if (stat(host.c_str(), &st) != 0) return detail::FailErrno(errno);
+        if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return detail::FailDos(kDosAccessDenied);
+        TakeAttributesOf(entry->fd, host, st);
+    }
+    // The data first, then the name: a power cut never finds the name on a file whose data
+    // did not reach the disk.
+    if (!FlushFd(entry->fd)) return false;
+    if (!CheckInjected(fault::Op::Rename)) return false;
+    std::string self = "/proc/self/fd/" + std::to_string(entry->fd);
+    if (placement == Placement::New) {
+        int linked = entry->hidden.empty()
+                         ? linkat(AT_FDCWD, self.c_str(), AT_FDCWD, host.c_str(), AT_SYMLINK_FOLLOW)
+                         : link(entry->hidden.c_str(), host.c_str());
+        if (linked != 0) return errno == EEXIST ? detail::FailDos(kDosFileExists) : detail::FailErrno(errno);
+        if (!entry->hidden.empty()) unlink(entry->hidden.c_str());
+    } else {
+        // rename() replaces in one step; an unnamed file gets a hidden name for it first.
+        std::string from = entry->hidden;
+        for (int i = 0; from.empty() && i < 64; ++i) {
+            std::string name = HiddenNameFor(host);
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                from = name;
+            else if (errno != EEXIST)
+                return detail::FailErrno(errno);
+        }
+        if (from.empty()) return detail::FailDos(kDosFileExists);
+        if (rename(from.c_str(), host.c_str()) != 0) {
+            int e = errno;
+            if (entry->hidden.empty()) unlink(from.c_str());
+            return detail::FailErrno(e);
+        }
+    }
+    entry->unplaced = false;
+    entry->hidden.clear();
+    FlushDirectory(DirectoryOf(host));
+    return true;
+}
+
+bool FlushFile(HFILE file) {
+    int fd = FdOf(file);
+    if (fd < 0) return detail::FailDos(kDosInvalidHandle);
+    return FlushFd(fd);
+}
+
+void SetFileFlushes(bool on) { gFlushes = on; }
 
 bool MapFileView(HFILE file, FileView *view) {
     UnmapFileView(view);

@@ -33,6 +33,7 @@
 #include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "platform/record_fields.h"
+#include "platform/replace.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/gdi.h"

@@ -1,5 +1,11 @@
 #include "fault_loop.h"
 
+#include <signal.h>
+#include <cerrno>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace veltest {
@@ -15,6 +21,22 @@ const std::vector<FaultKind> &FileFaults() {
     return kinds;
 }
 
+const std::vector<FaultKind> &AllFileFaults() {
+    static const std::vector<FaultKind> kinds = [] {
+        std::vector<FaultKind> all = FileFaults();
+        all.insert(all.end(), {{Op::Stat, 5}, {Op::Lock, 32}, {Op::Truncate, 5}, {Op::Flush, 5}});
+        return all;
+    }();
+    return kinds;
+}
+
+const std::vector<Op> &CrashOps() {
+    static const std::vector<Op> ops = {Op::Open,   Op::Read,   Op::Write, Op::Seek,
+                                        Op::Close,  Op::Delete, Op::Rename, Op::Map,
+                                        Op::Stat,   Op::Lock,   Op::Truncate, Op::Flush};
+    return ops;
+}
+
 void FaultPoint::Arm() const {
     armed_ = true;
     plat::fault::Reset();
@@ -27,8 +49,9 @@ void FaultPoint::Arm() const {
 bool FaultPoint::Fired() const { return plat::fault::Fired(); }
 
 std::string FaultPoint::Describe() const {
-    static const char *const names[] = {"open", "read", "write", "seek", "close",
-                                        "allocation", "delete", "rename", "map"};
+    static const char *const names[] = {"open",   "read",   "write", "seek", "close",
+                                        "allocation", "delete", "rename", "map", "stat",
+                                        "lock",   "truncate", "flush"};
     auto index = static_cast<size_t>(kind_.op);
     std::string name = index < std::size(names) ? names[index] : "call";
     std::string how = kind_.shortBytes > 0
@@ -61,6 +84,91 @@ int RunFaultLoops(const std::vector<FaultKind> &kinds,
     int total = 0;
     for (const FaultKind &kind : kinds) total += RunFaultLoop(kind, attempt, cap);
     return total;
+}
+
+namespace {
+
+// Waits for a child and tells how it ended.
+ChildEnd WaitFor(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ChildEnd end;
+    end.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    end.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return end;
+}
+
+// Runs `body` in a child process that ends with its code.
+template <typename Body>
+pid_t Fork(Body body) {
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) _exit(body() & 0xFF);
+    return child;
+}
+
+int gHoldPipe = -1;
+
+}  // namespace
+
+int RunCrashLoop(Op op, const std::function<void()> &setUp, const std::function<int()> &operation,
+                 const std::function<void(int n, const ChildEnd &end)> &check, int cap) {
+    for (int n = 1; n <= cap; ++n) {
+        setUp();
+        pid_t child = Fork([&] {
+            plat::fault::Reset();
+            plat::fault::CrashNth(op, n);
+            return operation();
+        });
+        if (child < 0) {
+            ADD_FAILURE() << "fork failed";
+            return n - 1;
+        }
+        ChildEnd end = WaitFor(child);
+        check(n, end);
+        if (!end.killed) return n - 1;
+    }
+    ADD_FAILURE() << "a crash at call " << cap << " still ended the child: the loop did not "
+                  << "reach the end of the operation's calls";
+    return cap;
+}
+
+int RunCrashLoops(const std::vector<Op> &ops, const std::function<void()> &setUp,
+                  const std::function<int()> &operation,
+                  const std::function<void(Op op, int n, const ChildEnd &end)> &check, int cap) {
+    int total = 0;
+    for (Op op : ops)
+        total += RunCrashLoop(op, setUp, operation, [&](int n, const ChildEnd &end) { check(op, n, end); }, cap);
+    return total;
+}
+
+ChildEnd RunBeside(const HoldPoint &point, const std::function<int()> &held,
+                   const std::function<int()> &beside, int *besideCode) {
+    int fds[2];
+    *besideCode = -1;
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return {};
+    }
+    pid_t child = Fork([&] {
+        close(fds[0]);
+        gHoldPipe = fds[1];
+        plat::fault::Reset();
+        plat::fault::HoldNth(point.op, point.n, point.milliseconds, [] {
+            char reached = 1;
+            (void)!write(gHoldPipe, &reached, 1);
+        });
+        return held();
+    });
+    close(fds[1]);
+    char reached = 0;
+    ssize_t got;
+    while ((got = read(fds[0], &reached, 1)) < 0 && errno == EINTR) {
+    }
+    close(fds[0]);
+    if (got == 1) *besideCode = beside();
+    return WaitFor(child);
 }
 
 }  // namespace veltest

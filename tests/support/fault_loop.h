@@ -25,6 +25,11 @@ struct FaultKind {
 // Every file and memory fault a writing operation can meet: failed open, read, write, seek,
 // close, delete, rename, allocation, and reads and writes that come short.
 const std::vector<FaultKind> &FileFaults();
+// FileFaults and the failures of the steps inside an open and around a file's data: its sharing
+// lock, its size (fstat), cutting it (truncate) and flushing it to the disk.
+const std::vector<FaultKind> &AllFileFaults();
+// The kinds of call a crash loop ends the process at: every file call.
+const std::vector<plat::fault::Op> &CrashOps();
 
 // The fault point of one attempt, handed to the operation.
 class FaultPoint {
@@ -59,5 +64,44 @@ int RunFaultLoop(const FaultKind &kind, const std::function<void(const FaultPoin
 // The loop above for every kind of `kinds`; gives the total of fault points visited.
 int RunFaultLoops(const std::vector<FaultKind> &kinds,
                   const std::function<void(const FaultPoint &)> &attempt, int cap = 5000);
+
+// ---- Crashes and races across processes -------------------------------------------------------
+// Both run the operation in a child process (fork): it sees everything this process had, and
+// what it does to the files is what a second program would do. The child reports nothing to the
+// test framework; it ends with the operation's code (0 to 255).
+
+// A child's end: killed by the crash fault, or ended with a code.
+struct ChildEnd {
+    bool killed = false;
+    int code = 0;  // the operation's code when not killed
+};
+
+// A crash loop: for n = 1, 2, ... `setUp` runs here (it puts the files in place), then the child
+// runs `operation` with the n-th call of `op` ending it as a kill would (plat::fault::CrashNth),
+// then `check` runs here on what the files became. The loop ends after a child that was not
+// killed (it ran to the end: every call of that kind was a crash point) and fails the test when
+// one is still killed at `cap`. Gives the number of crash points visited.
+int RunCrashLoop(plat::fault::Op op, const std::function<void()> &setUp,
+                 const std::function<int()> &operation,
+                 const std::function<void(int n, const ChildEnd &end)> &check, int cap = 2000);
+// The loop above for every op of `ops`.
+int RunCrashLoops(const std::vector<plat::fault::Op> &ops, const std::function<void()> &setUp,
+                  const std::function<int()> &operation,
+                  const std::function<void(plat::fault::Op op, int n, const ChildEnd &end)> &check,
+                  int cap = 2000);
+
+// Where a held operation waits: the n-th call of `op` holds for `milliseconds`.
+struct HoldPoint {
+    plat::fault::Op op;
+    int n = 1;
+    uint32_t milliseconds = 1500;
+};
+
+// A race made reliable: the child runs `held` with its call at `point` held; as soon as the child
+// reaches that call, `beside` runs here, inside the window. Gives the child's end; *besideCode
+// gets what `beside` gave (or -1 when the child ended without reaching the point, and `beside`
+// did not run).
+ChildEnd RunBeside(const HoldPoint &point, const std::function<int()> &held,
+                   const std::function<int()> &beside, int *besideCode);
 
 }  // namespace veltest
