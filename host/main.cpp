@@ -2,6 +2,7 @@
 //
 //   velhost --script FILE [--screen] [--size WxH]   plays a scenario script (headless by default)
 //   velhost demo [--script FILE] [--headless]        shows the platform's demo on the screen
+//   velhost msgshow ID [--script FILE] [--headless]  shows message ID of VELMSG.SYS
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "demo_dialog.h"
 #include "host_window.h"
+#include "msgshow_command.h"
 #include "platform/platform.h"
 #include "script_runner.h"
 
@@ -22,7 +24,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: velhost --script FILE [--screen] [--size WxH]\n"
-                 "       velhost demo [--script FILE] [--headless]\n");
+                 "       velhost demo [--script FILE] [--headless]\n"
+                 "       velhost msgshow ID [--script FILE] [--headless]\n");
     return 2;
 }
 
@@ -32,9 +35,15 @@ int main(int argc, char **argv) {
     std::string script;
     bool demo = false, screen = false, headless = false;
     int width = 0, height = 0;
+    int messageId = -1;  // velhost msgshow ID
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "demo") demo = true;
+        else if (a == "msgshow" && i + 1 < argc) {
+            uint16_t id;
+            if (!velhost::ParseMessageId(argv[++i], &id)) return Usage();
+            messageId = id;
+        }
         else if (a == "--script" && i + 1 < argc) script = argv[++i];
         else if (a == "--screen") screen = true;
         else if (a == "--headless") headless = true;
@@ -44,7 +53,7 @@ int main(int argc, char **argv) {
             return Usage();
         }
     }
-    if (!demo && script.empty()) return Usage();
+    if (!demo && messageId < 0 && script.empty()) return Usage();
     if (width && !SetScreenSize(width, height)) {
         std::fprintf(stderr, "velhost: a screen of %dx%d cannot be made\n", width, height);
         return 2;
@@ -53,7 +62,7 @@ int main(int argc, char **argv) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
-    if ((demo && !headless) || screen) {
+    if (((demo || messageId >= 0) && !headless) || screen) {
         if (!UseScreenBackend("velhost")) {
             std::fprintf(stderr, "velhost: no screen can be opened (is DISPLAY set?)\n");
             return 3;
@@ -69,8 +78,16 @@ int main(int argc, char **argv) {
             return 2;
         }
         // With the demo, the script plays the user of the demo from its first line on.
-        status = runner.Run(demo ? [host] { std::printf("demo -> %d\n", velhost::RunDemoDialog(host)); }
-                                 : std::function<void()>());
+        std::function<void()> first;
+        if (demo) first = [host] { std::printf("demo -> %d\n", velhost::RunDemoDialog(host)); };
+        if (messageId >= 0)
+            first = [&runner, host, messageId] {
+                if (velhost::RunMessageShow(host, static_cast<uint16_t>(messageId)) < 0)
+                    runner.Fail("VELMSG.SYS cannot show a message");
+            };
+        status = runner.Run(first);
+    } else if (messageId >= 0) {
+        if (velhost::RunMessageShow(host, static_cast<uint16_t>(messageId)) < 0) status = 2;
     } else {
         int16_t result = velhost::RunDemoDialog(host);
         std::printf("demo -> %d\n", result);
