@@ -228,7 +228,7 @@ bool ScriptRunner::Check(const std::vector<Word> &w) {
         need(3, "window none");
         if (w[2].text == "none" && GetActiveWindow() && GetActiveWindow() != Host())
             Fail("the window " + Quote(WindowText(GetActiveWindow())) + " is still open");
-    } else {
+    } else if (!CheckDrawn(w) && !CheckBytes(w)) {
         Fail("unknown check: expect " + what);
     }
     return false;

@@ -35,6 +35,8 @@ public:
     // Ends the run with a failure: the message goes to both outputs, the status is 1.
     [[noreturn]] void Fail(const std::string &message);
     plat::HWND Host() const { return host_; }
+    // The folder of the script, with its closing slash ("" for the current one).
+    std::string ScriptFolder() const { return path_.substr(0, path_.find_last_of('/') + 1); }
 
     // What the verbs share.
     plat::HWND ActiveWindow();
@@ -49,6 +51,8 @@ public:
     // Verb groups; each gives whether the verb was input from the user.
     bool Act(const std::vector<Word> &words);    // script_actions.cpp
     bool Check(const std::vector<Word> &words);  // script_checks.cpp
+    bool CheckDrawn(const std::vector<Word> &words);  // script_drawn.cpp: pixel, drawn, like
+    bool CheckBytes(const std::vector<Word> &words);  // script_bytes.cpp: bytes, filebytes, size
     bool Setup(const std::vector<Word> &words);  // script_runner.cpp
 
 private:

@@ -104,3 +104,66 @@ VEL_EXPORT int16_t PEEKLOOP(HWND owner) {
     DestroyWindow(dialog);
     return pages;
 }
+
+// A dialog that draws known pixels: a blue square at 2,2 (6 x 6 pixels) inside the white box 150,
+// a green square at 100,10 (10 x 10) of its own client area, and the words "Red words" in red at
+// 10,60. Ends with the button pressed.
+VEL_EXPORT int16_t DRAWING(HWND owner) {
+    static const DialogItem items[] = {
+        {150, "STATIC", "", 10, 10, 20, 20, SS_WHITERECT},
+        {IDOK, "BUTTON", "&OK", 10, 50, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    };
+    static const DialogTemplate box{"DRAWINGBOX", "Drawing", WS_POPUP | WS_CAPTION | DS_MODALFRAME, nullptr, 20, 20,
+                                    140, 70, items, 2};
+    auto proc = [](HWND dialog, uint16_t message, WPARAM wParam, LPARAM) -> int16_t {
+        if (message == WM_INITDIALOG) return 1;
+        if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+            EndDialog(dialog, static_cast<int16_t>(wParam));
+            return 1;
+        }
+        if (message != WM_PAINT) return 0;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(dialog, &ps);
+        RECT green;
+        SetRect(&green, 100, 10, 110, 20);
+        HBRUSH brush = CreateSolidBrush(RGB(0, 255, 0));
+        FillRect(dc, &green, brush);
+        DeleteObject(brush);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 0, 0));
+        TextOut(dc, 10, 60, "Red words", 9);
+        EndPaint(dialog, &ps);
+        HWND white = GetDlgItem(dialog, 150);
+        HDC boxDc = GetDC(white);
+        RECT blue;
+        SetRect(&blue, 2, 2, 8, 8);
+        brush = CreateSolidBrush(RGB(0, 0, 255));
+        FillRect(boxDc, &blue, brush);
+        DeleteObject(brush);
+        ReleaseDC(white, boxDc);
+        return 1;
+    };
+    return DialogBoxIndirectParam(gInstance, &box, owner, proc, 0);
+}
+
+// A binary block with NULs inside: the word 0xABCD at 0, 0x7F at 6, the word 0xCDEF at size-2,
+// zero elsewhere. FILLBLOCK fills a caller's buffer, WRITEBLOCK writes it as a file.
+VEL_EXPORT void FILLBLOCK(uint8_t *buffer, uint16_t size) {
+    std::memset(buffer, 0, size);
+    if (size < 8) return;
+    buffer[0] = 0xCD;
+    buffer[1] = 0xAB;
+    buffer[6] = 0x7F;
+    buffer[size - 2] = 0xEF;
+    buffer[size - 1] = 0xCD;
+}
+VEL_EXPORT int16_t WRITEBLOCK(const char *name, uint16_t size) {
+    uint8_t block[512];
+    if (size > sizeof block) return 0;
+    FILLBLOCK(block, size);
+    HFILE file = CreateFile(name, Share::Compat);
+    if (file == kNoFile) return 0;
+    bool ok = WriteFile(file, block, size) == size;
+    CloseFile(file);
+    return ok ? 1 : 0;
+}

@@ -2,6 +2,9 @@
 // a module's own dialog, menu and strings, message boxes and the peeking loop of a print run.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstdio>
 #include <fstream>
 
 #include "host_test_support.h"
@@ -91,6 +94,51 @@ TEST(Scenario, SetUpVerbsMakeFilesDirectoriesAndWinIniKeys) {
     std::ifstream made(dir.path() + "/work/NOTE.TXT", std::ios::binary);
     std::string note((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
     EXPECT_EQ(note, "line one\r\nline two\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scenario, ChecksOfDrawnThingsAndOfBytesHoldOnWhatALibraryDrewAndWrote) {
+    TempDir dir;
+    auto run = RunHost(dir, "--script '" + ScriptPath("drawn.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.HasInOrder({"call DRAWING -> 1", "call FILLBLOCK -> void", "call WRITEBLOCK -> 1"})) << run.out;
+}
+
+// The kept picture with a black block of 100 x 50 pixels painted over its face: that share of
+// its pixels differs from the window, which a tolerance above it accepts and one below refuses.
+TEST(Scenario, AWindowIsLikeAKeptPictureWithinAShareOfDifferingPixels) {
+    TempDir dir;
+    cairo_surface_t *kept = cairo_image_surface_create_from_png(ScriptPath("drawing.png").c_str());
+    ASSERT_EQ(cairo_surface_status(kept), CAIRO_STATUS_SUCCESS);
+    int width = cairo_image_surface_get_width(kept), height = cairo_image_surface_get_height(kept);
+    cairo_t *cr = cairo_create(kept);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, 150, 60, 100, 50);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(kept, (dir.path() + "/changed.png").c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(kept);
+    char share[32];
+    std::snprintf(share, sizeof share, "%.3f%%", 100.0 * 5000 / (width * height));
+
+    std::string wide = dir.Write("wide.vel", "call HOSTTEST.SYS DRAWING host -> i\nexpect like changed.png 20\npress 1\n");
+    auto accepted = RunHost(dir, "--script " + wide);
+    EXPECT_EQ(accepted.status, 0) << accepted.out << accepted.err;
+
+    std::string narrow = dir.Write("narrow.vel", "call HOSTTEST.SYS DRAWING host -> i\nexpect like changed.png 5\n");
+    auto refused = RunHost(dir, "--script " + narrow);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(std::string(share) + " of the pixels of the window \"Drawing\" differ from "),
+              std::string::npos)
+        << refused.err << " (wanted " << share << ")";
+    EXPECT_NE(refused.err.find("the window was written to changed.actual.png"), std::string::npos) << refused.err;
+    cairo_surface_t *actual = cairo_image_surface_create_from_png((dir.path() + "/changed.actual.png").c_str());
+    EXPECT_EQ(cairo_surface_status(actual), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(actual), width);
+    cairo_surface_destroy(actual);
 }
 
 }  // namespace
