@@ -1,106 +1,76 @@
 // velhost: the stand-in host application.
 //
 //   velhost --script FILE [--screen] [--size WxH]   plays a scenario script (headless by default)
-//   velhost demo [--script FILE] [--headless]        shows the platform's demo on the screen
-//   velhost msgshow ID [--script FILE] [--headless]  shows message ID of VELMSG.SYS
+//   velhost SUBCOMMAND ...                          one of the table below (velhost --help)
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <functional>
 #include <string>
 
-#include "demo_dialog.h"
-#include "host_window.h"
-#include "msgshow_command.h"
-#include "platform/platform.h"
-#include "script_runner.h"
+#include "host_session.h"
+#include "subcommands.h"
 
-using namespace plat;
+using namespace velhost;
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: velhost --script FILE [--screen] [--size WxH]\n"
-                 "       velhost demo [--script FILE] [--headless]\n"
-                 "       velhost msgshow ID [--script FILE] [--headless]\n");
-    return 2;
+struct Subcommand {
+    const char *name;
+    const char *arguments;  // after the name
+    const char *summary;
+    int (*run)(const Args &args);
+};
+
+// One line a subcommand.
+const Subcommand kSubcommands[] = {
+    {"demo", "[--script FILE] [--headless]", "the platform's demonstration dialog", DemoCommand},
+    {"kelp", "[--script FILE] [--headless]", "the forms catalogue; prints the form opened", KelpCommand},
+    {"forminfo", "FILE.VOR [--script FILE] [--headless]", "asks for a form's information, stores it", FormInfoCommand},
+    {"msgshow", "ID [--script FILE] [--headless]", "shows message ID of VELMSG.SYS", MsgShowCommand},
+};
+
+int Help(FILE *out) {
+    std::fprintf(out, "usage: velhost %-48s %s\n", "--script FILE [--screen] [--size WxH]", "plays a scenario script");
+    for (const Subcommand &s : kSubcommands)
+        std::fprintf(out, "       velhost %-48s %s\n", (std::string(s.name) + " " + s.arguments).c_str(), s.summary);
+    std::fprintf(out,
+                 "Every subcommand runs on the screen unless --headless; --script FILE plays its user.\n"
+                 "Exit status: 0 done, 1 a check failed, 2 bad usage, 3 no display, 4 a library is missing.\n");
+    return out == stdout ? 0 : 2;
+}
+
+// The libraries are found beside velhost as well as on VEL_PATH.
+void AddOwnDirectoryToModulePath() {
+    char self[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return;
+    std::string dir(self, static_cast<size_t>(n));
+    dir = dir.substr(0, dir.find_last_of('/'));
+    const char *path = std::getenv("VEL_PATH");
+    std::string joined = path && *path ? std::string(path) + ":" + dir : dir;
+    setenv("VEL_PATH", joined.c_str(), 1);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    std::string script;
-    bool demo = false, screen = false, headless = false;
-    int width = 0, height = 0;
-    int messageId = -1;  // velhost msgshow ID
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "demo") demo = true;
-        else if (a == "msgshow" && i + 1 < argc) {
-            uint16_t id;
-            if (!velhost::ParseMessageId(argv[++i], &id)) return Usage();
-            messageId = id;
-        }
-        else if (a == "--script" && i + 1 < argc) script = argv[++i];
-        else if (a == "--screen") screen = true;
-        else if (a == "--headless") headless = true;
-        else if (a == "--size" && i + 1 < argc) {
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return Usage();
-        } else {
-            return Usage();
-        }
+    Args args(argv + 1, argv + argc);
+    AddOwnDirectoryToModulePath();
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return Help(stdout);
+    if (!args.empty() && args[0].rfind("-", 0) != 0) {
+        for (const Subcommand &s : kSubcommands)
+            if (args[0] == s.name) return s.run(Args(args.begin() + 1, args.end()));
+        std::fprintf(stderr, "velhost: no subcommand %s\n", args[0].c_str());
+        return Help(stderr);
     }
-    if (!demo && messageId < 0 && script.empty()) return Usage();
-    if (width && !SetScreenSize(width, height)) {
-        std::fprintf(stderr, "velhost: a screen of %dx%d cannot be made\n", width, height);
-        return 2;
+    // No subcommand: the script alone, headless unless --screen.
+    HostOptions o;
+    std::string error;
+    if (!ParseHostOptions(args, &o, &error) || o.script.empty() || !o.words.empty()) {
+        if (!error.empty()) std::fprintf(stderr, "velhost: %s\n", error.c_str());
+        return Help(stderr);
     }
-    SetTranscriptSink([](const std::string &line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    });
-    if (((demo || messageId >= 0) && !headless) || screen) {
-        if (!UseScreenBackend("velhost")) {
-            std::fprintf(stderr, "velhost: no screen can be opened (is DISPLAY set?)\n");
-            return 3;
-        }
-    }
-    HWND host = velhost::CreateHostWindow();
-    int status = 0;
-    if (!script.empty()) {
-        velhost::ScriptRunner runner(host);
-        std::string error;
-        if (!runner.Load(script, &error)) {
-            std::fprintf(stderr, "velhost: %s\n", error.c_str());
-            return 2;
-        }
-        // With the demo, the script plays the user of the demo from its first line on.
-        std::function<void()> first;
-        if (demo) first = [host] { std::printf("demo -> %d\n", velhost::RunDemoDialog(host)); };
-        if (messageId >= 0)
-            first = [&runner, host, messageId] {
-                if (velhost::RunMessageShow(host, static_cast<uint16_t>(messageId)) < 0)
-                    runner.Fail("VELMSG.SYS cannot show a message");
-            };
-        status = runner.Run(first);
-    } else if (messageId >= 0) {
-        if (velhost::RunMessageShow(host, static_cast<uint16_t>(messageId)) < 0) status = 2;
-    } else {
-        int16_t result = velhost::RunDemoDialog(host);
-        std::printf("demo -> %d\n", result);
-    }
-    DestroyWindow(host);
-    bool screenUsed = ScreenBackendActive();
-    UseHeadlessBackend();  // closes the screen
-    if (screenUsed) {
-        // The display libraries SDL loads keep allocations of their own past their unloading;
-        // leave without the exit handlers that would report them as this program's.
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(status);
-    }
-    return status;
+    return RunAsHost(o, o.screen, nullptr);
 }

@@ -89,3 +89,23 @@ TEST(ScriptFile, AMissingScriptIsAUsageError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VelhostUsage, HelpListsEverySubcommandAndAnUnknownOneIsAUsageError) {
+    TempDir dir;
+    auto help = RunHost(dir, "--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char *usage : {"velhost --script FILE", "velhost demo [--script FILE] [--headless]",
+                              "velhost kelp [--script FILE] [--headless]",
+                              "velhost forminfo FILE.VOR [--script FILE] [--headless]"})
+        EXPECT_NE(help.out.find(usage), std::string::npos) << usage << "\n" << help.out;
+    auto unknown = RunHost(dir, "nosuch");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("velhost: no subcommand nosuch"), std::string::npos) << unknown.err;
+    auto option = RunHost(dir, "demo --nosuch");
+    EXPECT_EQ(option.status, 2);
+    EXPECT_NE(option.err.find("velhost: unknown option --nosuch"), std::string::npos) << option.err;
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "host_session.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "host_window.h"
+
+using namespace plat;
+
+namespace velhost {
+
+bool ParseHostOptions(const std::vector<std::string> &args, HostOptions *o, std::string *error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--script" && i + 1 < args.size()) {
+            o->script = args[++i];
+        } else if (a == "--headless") {
+            o->headless = true;
+        } else if (a == "--screen") {
+            o->screen = true;
+        } else if (a == "--size" && i + 1 < args.size()) {
+            if (std::sscanf(args[++i].c_str(), "%dx%d", &o->width, &o->height) != 2) {
+                *error = "not a size WxH: " + args[i];
+                return false;
+            }
+        } else if (a.rfind("--", 0) == 0) {
+            *error = "unknown option " + a;
+            return false;
+        } else {
+            o->words.push_back(a);
+        }
+    }
+    return true;
+}
+
+int UsageError(const std::string &message, const char *usage) {
+    if (!message.empty()) std::fprintf(stderr, "velhost: %s\n", message.c_str());
+    std::fprintf(stderr, "usage: velhost %s\n", usage);
+    return 2;
+}
+
+int RunAsHost(const HostOptions &o, bool onScreen, const HostAction &action) {
+    if (o.width && !SetScreenSize(o.width, o.height)) {
+        std::fprintf(stderr, "velhost: a screen of %dx%d cannot be made\n", o.width, o.height);
+        return 2;
+    }
+    SetTranscriptSink([](const std::string &line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    if (onScreen && !UseScreenBackend("velhost")) {
+        std::fprintf(stderr, "velhost: no screen can be opened (is DISPLAY set?)\n");
+        return 3;
+    }
+    HWND host = CreateHostWindow();
+    int status = 0;
+    if (!o.script.empty()) {
+        ScriptRunner runner(host);
+        std::string error;
+        if (!runner.Load(o.script, &error)) {
+            std::fprintf(stderr, "velhost: %s\n", error.c_str());
+            return 2;
+        }
+        int actionStatus = 0;
+        // With an action, the script plays its user from its first line on.
+        status = runner.Run(action ? [&] { actionStatus = action(host, &runner); } : std::function<void()>());
+        if (status == 0) status = actionStatus;
+    } else if (action) {
+        status = action(host, nullptr);
+    }
+    std::fflush(stdout);
+    DestroyWindow(host);
+    bool screenUsed = ScreenBackendActive();
+    UseHeadlessBackend();  // closes the screen
+    if (screenUsed) {
+        // The display libraries SDL loads keep allocations of their own past their unloading;
+        // leave without the exit handlers that would report them as this program's.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(status);
+    }
+    return status;
+}
+
+}  // namespace velhost
