@@ -7,6 +7,7 @@
 namespace plat::ui {
 
 cairo_surface_t *TargetOf(DeviceContext &dc) {
+    if (dc.printer) return PrinterSurface(dc);
     if (!dc.memory) return ScreenSurface();
     GdiObject *b = FindObject(dc.state.bitmap);
     return b ? b->surface : nullptr;
@@ -77,8 +78,58 @@ RECT ToDevice(const DeviceContext &dc, const RECT &r) {
 }
 
 void Fill(DeviceContext &dc, const RECT &deviceRect, COLORREF colour) {
+    if (dc.printer) {
+        // A printer's page keeps shapes, not pixels: the rectangle is filled as a path.
+        cairo_surface_t *page = PrinterSurface(dc);
+        if (!page || IsRectEmpty(&deviceRect)) return;
+        cairo_t *cr = cairo_create(page);
+        SetSourceColour(cr, colour);
+        cairo_rectangle(cr, deviceRect.left + dc.originX, deviceRect.top + dc.originY,
+                        deviceRect.right - deviceRect.left, deviceRect.bottom - deviceRect.top);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        return;
+    }
     uint32_t pixel = ToPixel(colour);
     ForEachPixel(dc, deviceRect, [pixel](int, int, uint32_t &p) { p = pixel; });
+}
+
+// Pixels copied from a bitmap, put on a printer's page as an image: the parts that lay outside
+// the source stay clear. The raster operations that mix with what is there come as near as a page
+// of shapes allows.
+void PaintOnPage(DeviceContext &dc, const RECT &deviceRect, const std::vector<uint32_t> &pixels,
+                 const std::vector<bool> &have, uint32_t rop) {
+    cairo_surface_t *page = PrinterSurface(dc);
+    int width = deviceRect.right - deviceRect.left, height = deviceRect.bottom - deviceRect.top;
+    if (!page || width <= 0 || height <= 0) return;
+    cairo_surface_t *image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return;
+    }
+    cairo_surface_flush(image);
+    unsigned char *data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    for (int j = 0; j < height; ++j) {
+        auto *row = reinterpret_cast<uint32_t *>(data + static_cast<size_t>(j) * stride);
+        for (int i = 0; i < width; ++i) {
+            size_t at = static_cast<size_t>(j) * width + i;
+            row[i] = have[at] ? (0xFF000000u | (pixels[at] & 0x00FFFFFF)) : 0;
+        }
+    }
+    cairo_surface_mark_dirty(image);
+    cairo_t *cr = cairo_create(page);
+    switch (rop) {
+    case SRCAND: cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY); break;
+    case SRCPAINT: cairo_set_operator(cr, CAIRO_OPERATOR_LIGHTEN); break;
+    case SRCINVERT: cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE); break;
+    default: break;
+    }
+    cairo_set_source_surface(cr, image, deviceRect.left + dc.originX, deviceRect.top + dc.originY);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
 }
 
 }  // namespace
@@ -113,6 +164,7 @@ HDC CreateCompatibleDC(HDC) {
 bool DeleteDC(HDC dc) {
     DeviceContext *d = FindDc(dc);
     if (!d) return false;
+    if (d->printer) return DeletePrinterDc(dc);
     HBITMAP own = d->ownBitmap;
     RemoveDc(dc);
     if (own) DeleteObject(own);
@@ -144,6 +196,7 @@ bool RestoreDC(HDC dc, int saved) {
 
 int GetDeviceCaps(HDC dc, int index) {
     DeviceContext *d = FindDc(dc);
+    if (d && d->printer) return PrinterCaps(*d, index);
     int width = ScreenWidth(), height = ScreenHeight();
     if (d && d->memory) {
         if (cairo_surface_t *s = TargetOf(*d)) {
@@ -249,7 +302,7 @@ int GetBkMode(HDC dc) {
 int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
     DeviceContext *d = FindDc(dc);
     GdiObject *b = FindObject(brush);
-    if (!d || !rect || !b || b->kind != GdiKind::Brush) return 0;
+    if (!d || !rect || !b || b->kind != GdiKind::Brush || CannotDraw(*d)) return 0;
     if (!b->hollow) Fill(*d, ToDevice(*d, *rect), b->colour);
     return 1;
 }
@@ -257,7 +310,7 @@ int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
 int FrameRect(HDC dc, const RECT *rect, HBRUSH brush) {
     DeviceContext *d = FindDc(dc);
     GdiObject *b = FindObject(brush);
-    if (!d || !rect || !b || b->kind != GdiKind::Brush) return 0;
+    if (!d || !rect || !b || b->kind != GdiKind::Brush || CannotDraw(*d)) return 0;
     if (b->hollow) return 1;
     RECT r = ToDevice(*d, *rect);
     if (IsRectEmpty(&r)) return 1;
@@ -278,7 +331,7 @@ void InvertRect(HDC dc, const RECT *rect) {
 
 COLORREF GetPixel(HDC dc, int x, int y) {
     DeviceContext *d = FindDc(dc);
-    if (!d) return 0xFFFFFFFF;
+    if (!d || d->printer) return 0xFFFFFFFF;
     COLORREF result = 0xFFFFFFFF;
     int dx = x + d->state.viewportOrg.x - d->state.windowOrg.x;
     int dy = y + d->state.viewportOrg.y - d->state.windowOrg.y;
@@ -295,6 +348,11 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     int dy = y + d->state.viewportOrg.y - d->state.windowOrg.y;
     RECT one;
     SetRect(&one, dx, dy, dx + 1, dy + 1);
+    if (d->printer) {
+        if (CannotDraw(*d)) return 0xFFFFFFFF;
+        Fill(*d, one, color);
+        return color & 0x00FFFFFF;
+    }
     COLORREF result = 0xFFFFFFFF;
     uint32_t pixel = ToPixel(color);
     ForEachPixel(*d, one, [&](int, int, uint32_t &p) {
@@ -313,7 +371,7 @@ bool MoveTo(HDC dc, int x, int y) {
 
 bool LineTo(HDC dc, int x, int y) {
     DeviceContext *d = FindDc(dc);
-    if (!d) return false;
+    if (!d || CannotDraw(*d)) return false;
     GdiObject *pen = FindObject(d->state.penObject);
     int x0 = d->state.pen.x, y0 = d->state.pen.y;
     int steps = std::max(std::abs(x - x0), std::abs(y - y0));
@@ -333,7 +391,7 @@ bool LineTo(HDC dc, int x, int y) {
 
 bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
     DeviceContext *d = FindDc(dc);
-    if (!d) return false;
+    if (!d || CannotDraw(*d)) return false;
     RECT r;
     SetRect(&r, left, top, right, bottom);
     GdiObject *brush = FindObject(d->state.brush);
@@ -356,7 +414,7 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
 
 bool PatBlt(HDC dc, int x, int y, int width, int height, uint32_t rop) {
     DeviceContext *d = FindDc(dc);
-    if (!d) return false;
+    if (!d || CannotDraw(*d)) return false;
     RECT r;
     SetRect(&r, x, y, x + width, y + height);
     r = ToDevice(*d, r);
@@ -381,9 +439,11 @@ bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     if (rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT)
         return PatBlt(destination, x, y, width, height, rop);
     DeviceContext *src = FindDc(source);
-    if (!src) return false;
+    if (!src || src->printer) return false;  // a printer's page is not read back
     cairo_surface_t *from = TargetOf(*src);
-    if (!from || width <= 0 || height <= 0) return false;
+    if (!from || cairo_surface_get_type(from) != CAIRO_SURFACE_TYPE_IMAGE || width <= 0 || height <= 0)
+        return false;
+    if (CannotDraw(*dst)) return false;
     cairo_surface_flush(from);
     // Copy the source first, so that a copy within one surface reads what was there.
     int fw = cairo_image_surface_get_width(from), fh = cairo_image_surface_get_height(from);
@@ -406,6 +466,10 @@ bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     RECT r;
     SetRect(&r, x, y, x + width, y + height);
     r = ToDevice(*dst, r);
+    if (dst->printer) {
+        PaintOnPage(*dst, r, copy, have, rop);
+        return true;
+    }
     int ox = r.left + dst->originX, oy = r.top + dst->originY;
     ForEachPixel(*dst, r, [&](int px, int py, uint32_t &p) {
         size_t at = static_cast<size_t>(py - oy) * width + (px - ox);
@@ -426,12 +490,13 @@ bool StretchBlt(HDC destination, int x, int y, int width, int height, HDC source
     if (width == sourceWidth && height == sourceHeight)
         return BitBlt(destination, x, y, width, height, source, sourceX, sourceY, rop);
     DeviceContext *src = FindDc(source);
-    if (!src || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
+    if (!src || src->printer || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
+    cairo_surface_t *from = TargetOf(*src);
+    if (!from || cairo_surface_get_type(from) != CAIRO_SURFACE_TYPE_IMAGE) return false;
     // Scale through a bitmap of the destination's size, then copy that as it stands.
     HBITMAP scaled = CreateBitmap(width, height, 1, 32, nullptr);
     GdiObject *out = FindObject(scaled);
     if (!out) return false;
-    cairo_surface_t *from = TargetOf(*src);
     cairo_surface_flush(from);
     cairo_t *cr = cairo_create(out->surface);
     cairo_scale(cr, static_cast<double>(width) / sourceWidth, static_cast<double>(height) / sourceHeight);

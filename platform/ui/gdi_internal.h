@@ -46,9 +46,13 @@ struct DcState {
     POINT windowOrg, viewportOrg, pen;  // pen: the current position of MoveTo and LineTo
 };
 
+struct PrinterLink;  // platform/ui/printer_dc.cpp
+
 struct DeviceContext {
     HDC handle = 0;
     bool memory = false;
+    std::shared_ptr<PrinterLink> printer;  // a printer context's driver; null for the others
+    HFONT ownFont = 0;                     // a printer context's first font, freed with it
     HWND window = 0;
     cairo_region_t *clip = nullptr;  // surface pixels; null: the whole surface
     int originX = 0, originY = 0;     // device 0,0 on the surface
@@ -59,6 +63,13 @@ struct DeviceContext {
 };
 
 GdiObject *FindObject(HGDIOBJ object);
+// Printer contexts (platform/ui/printer_dc.cpp): the page surface of the driver (null when it
+// has none open), the capabilities from its device information, and the end of the context.
+cairo_surface_t *PrinterSurface(DeviceContext &dc);
+int PrinterCaps(const DeviceContext &dc, int index);
+bool DeletePrinterDc(HDC dc);
+// A printer context with no page to draw on: drawing calls report failure.
+inline bool CannotDraw(DeviceContext &dc) { return dc.printer && !PrinterSurface(dc); }
 DeviceContext *FindDc(HDC dc);
 cairo_surface_t *TargetOf(DeviceContext &dc);
 // A window context whose clip is `clip` (taken over), or the visible client area when null.
@@ -82,7 +93,8 @@ void SetSourceColour(cairo_t *cr, COLORREF colour);
 template <typename Fn>
 void ForEachPixel(DeviceContext &dc, RECT r, Fn fn) {
     cairo_surface_t *s = TargetOf(dc);
-    if (!s) return;
+    // Only image surfaces have pixels; a printer's page is drawn in shapes (see Fill).
+    if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return;
     cairo_surface_flush(s);
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     int stride = cairo_image_surface_get_stride(s);

@@ -26,6 +26,7 @@ target_sources(velplat PRIVATE
   ui/gdi_objects.cpp
   ui/dc.cpp
   ui/text.cpp
+  ui/printer_dc.cpp
   ui/screen.cpp
   ui/screen_sdl.cpp
   ui/input.cpp
