@@ -9,6 +9,7 @@
 #include "jax/import_lines.h"
 #include "jax/names.h"
 #include "jax/reports.h"
+#include "jax/table_edit.h"
 #include "jax/table_layout.h"
 
 namespace jax {
@@ -98,6 +99,10 @@ int16_t CopyRecords(const char *sourceName, const char *targetName, int32_t from
     if (map.empty()) return Fail(kNoCommonField);
 
     if (!ts::HoldsCountedRecords(target.get(), t.header)) return StoreCode();
+    // The records go beyond the counted ones and the header counts them last; unless that
+    // succeeds, the target is cut back to what it was.
+    TableEdit edit(target.get());
+    if (int16_t code = edit.Begin(ts::RecordOffset(t.header, t.header.recordCount + 1))) return code;
     SourceWindow in;
     if (int16_t code = in.Open(source.get(), ts::RecordOffset(s.header, first))) return Fail(code);
     if (plat::SeekFile(target.get(), int64_t(ts::RecordOffset(t.header, t.header.recordCount + 1)),
@@ -132,7 +137,8 @@ int16_t CopyRecords(const char *sourceName, const char *targetName, int32_t from
     if (int16_t code = out.Flush()) return Fail(code);
     t.header.recordCount += copied;
     ts::StampToday(&t.header);
-    if (!ts::WriteTableHeader(target.get(), t.header)) return StoreCode();
+    if (int16_t code = edit.WriteHeader(t.header)) return code;
+    edit.Commit();
     ReportStatus("\nJAX Copy Completed.\n");
     return 0;
 }

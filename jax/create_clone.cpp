@@ -5,6 +5,7 @@
 #include "jax/commands.h"
 #include "jax/names.h"
 #include "jax/reports.h"
+#include "jax/table_edit.h"
 #include "jax/table_layout.h"
 
 namespace jax {
@@ -46,10 +47,15 @@ int16_t CloneRecord(const char *tableName, const char *recordWord) {
     if (!ts::ReadRecord(table.get(), h, recno, record.data())) return StoreCode();
     record.data()[0] = ts::kDeletedMark;
     if (!ts::HoldsCountedRecords(table.get(), h)) return StoreCode();
-    if (!ts::WriteRecord(table.get(), h, h.recordCount + 1, record.data())) return StoreCode();
+    // The copy beyond the counted records first, then the header that counts it; a failure
+    // cuts the table back to what it was.
+    TableEdit edit(table.get());
+    if (int16_t code = edit.Begin(ts::RecordOffset(h, h.recordCount + 1))) return code;
+    if (int16_t code = edit.WriteRecord(h, h.recordCount + 1, record.data())) return code;
     h.recordCount += 1;
     ts::StampToday(&h);
-    if (!ts::WriteTableHeader(table.get(), h)) return StoreCode();
+    if (int16_t code = edit.WriteHeader(h)) return code;
+    edit.Commit();
     ReportStatus("\n\nJAX Clone Completed.\n");
     return 0;
 }

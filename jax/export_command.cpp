@@ -161,10 +161,7 @@ int16_t ExportTable(const char *tableName, const char *targetName, int format) {
     }
     if (code != 0) return code;
     out.Keep();
-    if (!out.Close()) {
-        plat::DeleteFile(target);
-        return Fail(55);
-    }
+    if (!out.Close()) return Fail(55);
     ReportStatus("\n\nJAX Export completed.\n");
     return 0;
 }

@@ -1,9 +1,12 @@
 // FIELD ADD, DELETE, RENAME, REPLACE, COPY, LIST and READ: changing and reading the field layout
 // of a table. Layout changes other than RENAME are refused once the table holds records.
 //
-// Every subcommand opens the table exclusively, reads its header and descriptors, and writes
-// back what changed: a descriptor in place, or a new one over the 0x0D followed by a new 0x0D,
-// and the header with today's date.
+// Every subcommand opens the table exclusively and reads its header and descriptors. A layout
+// change (ADD, DELETE, REPLACE, COPY, on a table without records) writes the whole new layout
+// into a file without a name that then takes the table's place in one step, while the table is
+// still held: at every instant the table's name holds the old layout or the new one, whole.
+// RENAME, which keeps the records, changes one descriptor and the header in place and takes the
+// descriptor back should the header fail.
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -12,16 +15,16 @@
 #include "jax/command_output.h"
 #include "jax/commands.h"
 #include "jax/names.h"
+#include "jax/replacement.h"
 #include "jax/reports.h"
+#include "jax/table_edit.h"
 #include "jax/table_layout.h"
 #include "platform/atoms.h"
-#include "platform/dosdir.h"
 
 namespace jax {
 
 namespace {
 
-constexpr int16_t kRenameFailed = 7;
 constexpr int16_t kNoSuchField = 34;
 constexpr int16_t kNameExists = 42;
 constexpr int16_t kHasRecords = 76;
@@ -73,24 +76,18 @@ struct FieldTable {
         Upper(upper.data());
         return Find(upper.c_str());
     }
-    uint64_t DescriptorOffset(size_t i) const { return 32 + 32 * uint64_t(i); }
-    int16_t WriteDescriptor(size_t i, const ts::FieldDescriptor &d) {
-        if (!ts::WriteExact(file.get(), DescriptorOffset(i), &d, sizeof d)) return StoreCode();
-        return 0;
-    }
-    // A new descriptor over the 0x0D, then a new 0x0D.
-    int16_t AppendDescriptor(const ts::FieldDescriptor &d) {
-        uint8_t bytes[33];
-        std::memcpy(bytes, &d, 32);
-        bytes[32] = ts::kHeaderEnd;
-        if (!ts::WriteExact(file.get(), layout.header.headerLength - 1u, bytes, sizeof bytes))
-            return StoreCode();
-        return 0;
-    }
-    int16_t WriteHeader() {
-        ts::StampToday(&layout.header);
-        if (!ts::WriteTableHeader(file.get(), layout.header)) return StoreCode();
-        return 0;
+    // The table with the new layout `descriptors` and no records: header (with today's date and
+    // the header length of those fields), descriptors and 0x0D in a new file that takes the
+    // table's place. 55 when it cannot be written, 7 when it cannot take the place.
+    int16_t Rewrite(const std::vector<ts::FieldDescriptor> &descriptors) {
+        ts::TableHeader &h = layout.header;
+        h.recordCount = 0;
+        h.headerLength = ts::HeaderLengthFor(static_cast<int>(descriptors.size()));
+        ts::StampToday(&h);
+        Replacement rewritten;
+        if (int16_t code = rewritten.Create(file.name(), ts::FileRole::SecondFile)) return code;
+        if (int16_t code = WriteTableLayout(rewritten.get(), h, descriptors)) return code;
+        return rewritten.Place(file.name(), plat::Placement::Replace);
     }
 };
 
@@ -123,13 +120,10 @@ int16_t FieldAdd(const char *tableName, const char *nameWord, const char *typeWo
     if (t.Find(name) >= 0) return Fail(kNameExists);
     uint8_t width = static_cast<uint8_t>(ts::TextToInteger(widthWord));
     if (h.recordLength + width > ts::kMaxRecordLength) return Fail(kRecordTooLong);
-    ts::FieldDescriptor d =
-        NewDescriptor(name, type, width, static_cast<uint8_t>(ts::TextToInteger(decimalsWord)));
-    if (int16_t code = t.AppendDescriptor(d)) return code;
+    std::vector<ts::FieldDescriptor> ds = t.layout.descriptors;
+    ds.push_back(NewDescriptor(name, type, width, static_cast<uint8_t>(ts::TextToInteger(decimalsWord))));
     h.recordLength = static_cast<uint16_t>(h.recordLength == 0 ? width + 1 : h.recordLength + width);
-    h.headerLength = static_cast<uint16_t>(h.headerLength + 32);
-    h.recordCount = 0;
-    if (int16_t code = t.WriteHeader()) return code;
+    if (int16_t code = t.Rewrite(ds)) return code;
     ReportStatus("\n\nFIELD ADD completed.\n");
     return 0;
 }
@@ -144,38 +138,12 @@ int16_t FieldDelete(const char *tableName, const char *nameWord) {
     Upper(name.data());
     int index = t.Find(name.c_str());
     if (index < 0) return Fail(kNoSuchField);
-    std::vector<ts::FieldDescriptor> &ds = t.layout.descriptors;
+    std::vector<ts::FieldDescriptor> ds = t.layout.descriptors;
     uint8_t width = ds[size_t(index)].width;
-    for (size_t i = size_t(index) + 1; i < ds.size(); ++i) {
-        if (int16_t code = t.WriteDescriptor(i - 1, ds[i])) return code;
-    }
-    const uint8_t end = ts::kHeaderEnd;
-    if (!ts::WriteExact(t.file.get(), t.DescriptorOffset(ds.size() - 1), &end, 1)) return StoreCode();
-    h.recordCount = 0;
-    h.headerLength = static_cast<uint16_t>(h.headerLength - 32);
+    ds.erase(ds.begin() + index);
     h.recordLength = static_cast<uint16_t>(h.recordLength - width);
     if (h.recordLength == 1) h.recordLength = 0;
-    if (int16_t code = t.WriteHeader()) return code;
-
-    std::string path = t.file.name();
-    if (h.recordLength == 0) {
-        // No field left: the table is its header and the 0x0D. A structure copy cannot take a
-        // table without fields, so the stale descriptor is cut off here instead.
-        if (!plat::SetFileSize(t.file.get(), h.headerLength)) return Fail(55);
-        if (!t.file.Close()) return Fail(55);
-    } else {
-        if (!t.file.Close()) return Fail(55);
-        // A clean copy of the layout in the table's directory takes the table's place.
-        size_t cut = path.find_last_of(":\\/");
-        std::string temp = (cut == std::string::npos ? std::string() : path.substr(0, cut + 1)) + "JAXTEMP.DBF";
-        if (int16_t code = StructureCopy(path.c_str(), temp.c_str(), ScopyKinds::TableToTable, 80, 15))
-            return code;
-        if (!plat::DeleteFile(path)) {
-            plat::DeleteFile(temp);
-            return Fail(kRenameFailed);
-        }
-        if (!plat::RenameFile(temp, path)) return Fail(kRenameFailed);
-    }
+    if (int16_t code = t.Rewrite(ds)) return code;
     ReportStatus("FIELD DELETE completed.");
     return 0;
 }
@@ -191,8 +159,11 @@ int16_t FieldRename(const char *tableName, const char *oldWord, const char *newW
     if (index < 0) return Fail(kNoSuchField);
     ts::FieldDescriptor d = t.layout.descriptors[size_t(index)];
     SetFieldName(d, name);
-    if (int16_t code = t.WriteDescriptor(size_t(index), d)) return code;
-    if (int16_t code = t.WriteHeader()) return code;
+    TableEdit edit(t.file.get());
+    if (int16_t code = edit.Write(32 + 32 * uint64_t(index), &d, sizeof d)) return code;
+    ts::StampToday(&t.layout.header);
+    if (int16_t code = edit.WriteHeader(t.layout.header)) return code;
+    edit.Commit();
     ReportStatus("\n\nFIELD RENAME completed.\n");
     return 0;
 }
@@ -219,10 +190,10 @@ int16_t FieldReplace(const char *tableName, const char *oldWord, const char *new
     d.type = type;
     d.width = width;
     d.decimals = static_cast<uint8_t>(ts::TextToInteger(decimalsWord));
-    if (int16_t code = t.WriteDescriptor(size_t(index), d)) return code;
-    h.recordCount = 0;
+    std::vector<ts::FieldDescriptor> ds = t.layout.descriptors;
+    ds[size_t(index)] = d;
     h.recordLength = static_cast<uint16_t>(length);
-    if (int16_t code = t.WriteHeader()) return code;
+    if (int16_t code = t.Rewrite(ds)) return code;
     ReportStatus("\n\nFIELD REPLACE completed.\n");
     return 0;
 }
@@ -242,11 +213,10 @@ int16_t FieldCopy(const char *tableName, const char *oldWord, const char *newWor
     ts::FieldDescriptor d = t.layout.descriptors[size_t(index)];
     if (h.recordLength + d.width > ts::kMaxRecordLength) return Fail(kRecordTooLong);
     SetFieldName(d, name);
-    if (int16_t code = t.AppendDescriptor(d)) return code;
-    h.headerLength = static_cast<uint16_t>(h.headerLength + 32);
+    std::vector<ts::FieldDescriptor> ds = t.layout.descriptors;
+    ds.push_back(d);
     h.recordLength = static_cast<uint16_t>(h.recordLength + d.width);
-    h.recordCount = 0;
-    if (int16_t code = t.WriteHeader()) return code;
+    if (int16_t code = t.Rewrite(ds)) return code;
     ReportStatus("\n\nFIELD COPY completed.\n");
     return 0;
 }

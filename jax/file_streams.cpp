@@ -16,8 +16,10 @@ int16_t SourceWindow::Open(plat::HFILE file, uint64_t start) {
     file_ = file;
     block_ = ts::WorkBlock(kStreamBlock);
     if (!block_.ok()) return kNoMemory;
+    // A size that cannot be read is no empty file: reading stops here rather than find nothing.
     int64_t size = plat::FileSize(file);
-    fileSize_ = size < 0 ? 0 : uint64_t(size);
+    if (size < 0) return kShortRead;
+    fileSize_ = uint64_t(size);
     if (plat::SeekFile(file, int64_t(start), plat::SeekFrom::Start) < 0) return kSeekFailed;
     filePos_ = start;
     head_ = tail_ = 0;

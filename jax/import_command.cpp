@@ -6,6 +6,7 @@
 // succeeded: after a failure the bytes beyond the old record count are not part of the table.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "jax/names.h"
 #include "jax/reports.h"
 #include "jax/structure_header.h"
+#include "jax/table_edit.h"
 #include "jax/table_layout.h"
 #include "platform/endian.h"
 
@@ -38,7 +40,8 @@ constexpr size_t kHeaderWindow = 64 * 1024;
 constexpr size_t kMergeBraceSearch = 512;
 
 // Appends records at the end of a table, counting the space they take against the free space
-// of its drive, and puts them into the record count at the end.
+// of its drive, and puts them into the record count at the end. Unless it finishes, the table is
+// cut back to what it was (jax/table_edit.h).
 class RecordAppender {
 public:
     int16_t Open(plat::HFILE table, const ts::TableHeader &header, uint64_t freeSpace) {
@@ -46,6 +49,8 @@ public:
         header_ = header;
         free_ = freeSpace;
         if (!ts::HoldsCountedRecords(table, header)) return StoreCode();
+        edit_ = std::make_unique<TableEdit>(table);
+        if (int16_t code = edit_->Begin(ts::RecordOffset(header, header.recordCount + 1))) return code;
         if (plat::SeekFile(table, int64_t(ts::RecordOffset(header, header.recordCount + 1)),
                            plat::SeekFrom::Start) < 0)
             return Fail(55);
@@ -66,7 +71,8 @@ public:
         if (int16_t code = out_.Flush()) return Fail(code);
         header_.recordCount += added_;
         ts::StampToday(&header_);
-        if (!ts::WriteTableHeader(table_, header_)) return StoreCode();
+        if (int16_t code = edit_->WriteHeader(header_)) return code;
+        edit_->Commit();
         return 0;
     }
     const ts::TableHeader &header() const { return header_; }
@@ -77,6 +83,7 @@ private:
     uint64_t free_ = 0, total_ = 0;
     uint32_t added_ = 0;
     SinkBuffer out_;
+    std::unique_ptr<TableEdit> edit_;
 };
 
 // The fields a structure header describes, checked as new fields are, with their places in a
@@ -107,9 +114,8 @@ int16_t CheckHeader(const std::vector<StructureEntry> &entries, HeaderLayout *la
 // Creates the table a structure header describes: version 3, no date, no records.
 int16_t CreateFromHeader(CommandFile *table, const std::string &name, const HeaderLayout &layout,
                          TableLayout *created) {
+    // The new table takes its name only when the whole import has succeeded.
     if (int16_t code = table->Create(name, ts::FileRole::SecondFile)) return code;
-    // A table created by the import stays, empty, when the import fails later.
-    table->Keep();
     ts::TableHeader h;
     h.headerLength = ts::HeaderLengthFor(static_cast<int>(layout.descriptors.size()));
     h.recordLength = static_cast<uint16_t>(layout.recordLength);
@@ -281,7 +287,10 @@ int16_t ImportRecords(CommandFile &source, const std::string &tableName, int for
     }
     }
     if (code != 0) return code;
-    return out.Finish();
+    if (int16_t c = out.Finish()) return c;
+    table.Keep();
+    if (!table.Close()) return Fail(55);
+    return 0;
 }
 
 // The base name of a path: after the last ':' or '\' up to the first '.'.
@@ -339,6 +348,7 @@ int16_t ImportLux(CommandFile &source, const std::string &sourceName, const std:
     }
     if (int16_t code = out.Finish()) return code;
     table.Keep();
+    if (!table.Close()) return Fail(55);
     return 0;
 }
 

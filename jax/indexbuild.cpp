@@ -11,7 +11,6 @@
 #include "jax/enginestate.h"
 #include "jax/recordscanner.h"
 #include "jax/reports.h"
-#include "platform/dosdir.h"
 #include "platform/memory.h"
 #include "platform/msgbox.h"
 
@@ -79,12 +78,9 @@ int16_t InsertAllKeys(plat::HFILE table, const TableInfo &info, const KeyField &
 }
 
 int16_t BuildOpened(plat::HFILE table, const TableInfo &info, const KeyField &key,
-                    const char *indexName) {
-    EngineFile indexFile;
-    if (int16_t code = indexFile.Open(indexName, OpenMode::ReadWriteExclusive, FileRole::Index))
-        return code;
+                    plat::HFILE indexFile, const char *indexName) {
     ts::OpenIndex index;
-    if (!index.Attach(indexFile.get(), indexName)) return LastCode();
+    if (!index.Attach(indexFile, indexName)) return LastCode();
     ts::IndexSettings &settings = index.settings();
     settings.decimals = key.decimals;
     settings.dateKey = key.dateKey;
@@ -129,28 +125,36 @@ uint32_t BuildMemoryPages(uint16_t keyLength, int16_t givenPages, uint32_t large
     return pages < 3 ? 0 : pages;
 }
 
-int16_t BuildIndexFile(const char *table, const char *keyField, const char *index) {
-    if (std::strcmp(table, index) == 0) return ts::SetErrorCell(47);
-    if (ts::FileExists(index)) return ts::SetErrorCell(87);
-    EngineFile tableFile;
-    if (int16_t code = tableFile.Open(table, OpenMode::ReadShared, FileRole::Table)) return code;
+int16_t BuildUnplacedIndex(plat::HFILE table, const char *keyField, const char *index,
+                           Replacement *out) {
     TableInfo info;
-    if (int16_t code = ReadTableInfo(tableFile.get(), &info)) return code;
+    if (int16_t code = ReadTableInfo(table, &info)) return code;
     if (info.recordCount() == 0) return ts::SetErrorCell(123);
     std::string fieldName(keyField);
     ts::UpperInPlace(fieldName);
     FieldInfo field;
-    if (int16_t code = LookUpField(tableFile.get(), info, fieldName, &field)) return code;
+    if (int16_t code = LookUpField(table, info, fieldName, &field)) return code;
     KeyField key;
     if (int16_t code = DescribeKey(field, &key)) return code;
-    if (!ts::CreateIndexFile(index, fieldName, key.keyLength, key.keyType)) return LastCode();
-    int16_t code = BuildOpened(tableFile.get(), info, key, index);
-    if (code != 0) plat::DeleteFile(index);
-    return code;
+    if (int16_t code = out->Create(index, FileRole::Index)) return code;
+    if (!ts::WriteNewIndexHeaderPage(out->get(), fieldName, key.keyLength, key.keyType))
+        return LastCode();
+    return BuildOpened(table, info, key, out->get(), index);
+}
+
+int16_t BuildIndexFile(const char *table, const char *keyField, const char *index,
+                       plat::Placement placement) {
+    if (std::strcmp(table, index) == 0) return ts::SetErrorCell(47);
+    if (placement == plat::Placement::New && ts::FileExists(index)) return ts::SetErrorCell(87);
+    EngineFile tableFile;
+    if (int16_t code = tableFile.Open(table, OpenMode::ReadShared, FileRole::Table)) return code;
+    Replacement built;
+    if (int16_t code = BuildUnplacedIndex(tableFile.get(), keyField, index, &built)) return code;
+    return built.Place(index, placement);
 }
 
 int16_t BuildIndex(const char *table, const char *keyField, const char *index) {
-    if (int16_t code = BuildIndexFile(table, keyField, index)) return code;
+    if (int16_t code = BuildIndexFile(table, keyField, index, plat::Placement::New)) return code;
     ReportStatus("\n\nJAX Index Completed.\n");
     return 0;
 }

@@ -2,11 +2,20 @@
 #pragma once
 #include <cstdint>
 
+#include "jax/replacement.h"
+
 namespace jax {
 
-// Builds `index` over `table` on `keyField` in the engine's current order. Leaves either a
-// complete index or no index file. Gives 0 or the code.
-int16_t BuildIndexFile(const char *table, const char *keyField, const char *index);
+// Builds `index` over `table` on `keyField` in the engine's current order, in a file without a
+// name that then becomes `index`: a new file (87 when the name exists) or, for REINDEX, the
+// existing index's replacement in one step. The table is open read-shared throughout, so that
+// nobody writes it while its keys are read. Leaves a complete index or none. Gives 0 or the code.
+int16_t BuildIndexFile(const char *table, const char *keyField, const char *index,
+                       plat::Placement placement);
+// The same over a table the caller holds open, into `out`, created in the directory of `index`
+// and left unplaced: SORT's temporary index, which goes when closed.
+int16_t BuildUnplacedIndex(plat::HFILE table, const char *keyField, const char *index,
+                           Replacement *out);
 
 // The page cache capacity for a build: twice the estimated tree, at most `maxPages`, within
 // what memory allows (largest free block / 522 - 2), or the command line's page count when that

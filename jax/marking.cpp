@@ -4,15 +4,19 @@
 #include "jax/commands.h"
 #include "jax/names.h"
 #include "jax/reports.h"
+#include "jax/table_edit.h"
 
 namespace jax {
 
 int16_t MarkRecord(plat::HFILE table, TableInfo *info, uint32_t r, char *record, char mark) {
     record[0] = mark;
-    if (!ts::WriteRecord(table, info->header, r, reinterpret_cast<uint8_t *>(record)))
-        return LastCode();
+    // The record, then the header's date; a failure of either takes the mark back.
+    TableEdit edit(table);
+    if (int16_t code = edit.WriteRecord(info->header, r, reinterpret_cast<uint8_t *>(record)))
+        return code;
     ts::StampToday(&info->header);
-    if (!ts::WriteTableHeader(table, info->header)) return LastCode();
+    if (int16_t code = edit.WriteHeader(info->header)) return code;
+    edit.Commit();
     return 0;
 }
 

@@ -1,5 +1,10 @@
 // PACK: the live records of a table, in their order, into a new file that then takes the
-// table's place (or stays as the named target).
+// table's place (or the named target's name).
+//
+// The new file has no name while it is written (jax/replacement.h): two PACKs in one directory
+// never meet in a shared temporary file, and a failure or a kill leaves no part of it anywhere.
+// The table stays open, exclusive, from its first read until the packed file has taken its place
+// in one step, so no other process can change it in between and have the change lost.
 #include <algorithm>
 #include <string>
 
@@ -7,8 +12,8 @@
 #include "jax/enginefile.h"
 #include "jax/outputbuffer.h"
 #include "jax/recordscanner.h"
+#include "jax/replacement.h"
 #include "jax/reports.h"
-#include "platform/dosdir.h"
 
 namespace jax {
 
@@ -69,20 +74,15 @@ int16_t CopyLiveRecords(plat::HFILE source, plat::HFILE target, const char *spac
     return 0;
 }
 
-// Opens the table and creates the output, copies, closes both; the output is deleted when
-// anything failed.
-int16_t PackInto(const char *table, const char *output, const char *spacePath) {
-    int16_t code = 0;
-    {
-        EngineFile source, target;
-        code = source.Open(table, OpenMode::ReadWriteExclusive, FileRole::Table);
-        if (code != 0) return code;
-        code = target.Open(output, OpenMode::CreateExclusive, FileRole::SecondFile);
-        if (code != 0) return code;
-        code = CopyLiveRecords(source.get(), target.get(), spacePath);
-    }
-    if (code != 0) plat::DeleteFile(output);
-    return code;
+// Opens the table, writes the packed copy and gives it its name: the target's (a new file) or
+// the table's own (in the table's place). The table is held until then.
+int16_t PackInto(const char *table, const std::string &output, plat::Placement placement) {
+    EngineFile source;
+    if (int16_t code = source.Open(table, OpenMode::ReadWriteExclusive, FileRole::Table)) return code;
+    Replacement packed;
+    if (int16_t code = packed.Create(output, FileRole::SecondFile)) return code;
+    if (int16_t code = CopyLiveRecords(source.get(), packed.get(), output.c_str())) return code;
+    return packed.Place(output, placement);
 }
 
 }  // namespace
@@ -91,19 +91,9 @@ int16_t PackTable(const char *table, const char *target) {
     if (!ts::FileExists(table)) return ts::SetErrorCell(99);
     if (target != nullptr) {
         if (ts::FileExists(target)) return ts::SetErrorCell(87);
-        if (int16_t code = PackInto(table, target, target)) return code;
+        if (int16_t code = PackInto(table, target, plat::Placement::New)) return code;
     } else {
-        std::string temporary(table, DirectoryEnd(table));
-        temporary += "JAXTEMP.DBF";
-        if (int16_t code = PackInto(table, temporary.c_str(), table)) return code;
-        // The packed copy is complete. The table gives way to it; should the table refuse to
-        // go, it stays as it was and the copy is dropped, so the data always lies under one of
-        // the two names.
-        if (!plat::DeleteFile(table)) {
-            plat::DeleteFile(temporary);
-            return ts::SetErrorCell(7);
-        }
-        if (!plat::RenameFile(temporary, table)) return ts::SetErrorCell(7);
+        if (int16_t code = PackInto(table, table, plat::Placement::Replace)) return code;
     }
     ReportStatus("\n\nJAX Pack completed.\n");
     return 0;

@@ -1,13 +1,15 @@
-// REINDEX: the index is moved aside as JAXTEMP.NDX, built afresh from its own key expression
-// under its own name, and the old one removed; a failed build brings the old one back.
+// REINDEX: the index is built afresh from its own key expression in a file without a name, which
+// then takes the old index's place in one step. The old index stays under its name, whole and
+// open exclusively, until then: a failed or killed rebuild leaves it as it was, and nobody
+// changes it while it is being rebuilt.
 #include <string>
 
 #include "jax/commands.h"
 #include "jax/enginefile.h"
 #include "jax/enginestate.h"
+#include "jax/indexbuild.h"
 #include "jax/indexheaderpage.h"
-#include "jax/outputbuffer.h"
-#include "platform/dosdir.h"
+#include "jax/reports.h"
 
 namespace jax {
 
@@ -15,8 +17,8 @@ namespace {
 
 // The key expression of the index, and its order when the index can tell it (an empty or
 // unreadable tree leaves the order as it is).
-int16_t ReadOldIndex(const char *indexName, std::string *expression, bool *descending) {
-    EngineFile file;
+int16_t ReadOldIndex(EngineFile &file, const char *indexName, std::string *expression,
+                     bool *descending) {
     if (int16_t code = file.Open(indexName, OpenMode::ReadWriteExclusive, FileRole::Index))
         return code;
     if (int16_t code = ReadKeyExpression(file.get(), expression)) return code;
@@ -34,18 +36,13 @@ int16_t ReadOldIndex(const char *indexName, std::string *expression, bool *desce
 int16_t RebuildIndex(const char *table, const char *index) {
     std::string expression;
     bool descending = Engine().descending;
-    if (int16_t code = ReadOldIndex(index, &expression, &descending)) return code;
-    std::string temporary(index, DirectoryEnd(index));
-    temporary += "JAXTEMP.NDX";
-    if (!plat::RenameFile(index, temporary)) return ts::SetErrorCell(7);
+    EngineFile old;
+    if (int16_t code = ReadOldIndex(old, index, &expression, &descending)) return code;
     Engine().descending = descending;
-    int16_t code = BuildIndex(table, expression.c_str(), index);
-    if (code == 0) {
-        plat::DeleteFile(temporary);
-        return 0;
-    }
-    if (!plat::RenameFile(temporary, index)) return ts::SetErrorCell(7);
-    return ts::SetErrorCell(static_cast<uint16_t>(code));
+    if (int16_t code = BuildIndexFile(table, expression.c_str(), index, plat::Placement::Replace))
+        return code;
+    ReportStatus("\n\nJAX Index Completed.\n");
+    return 0;
 }
 
 }  // namespace jax

@@ -1,14 +1,20 @@
 // SORT: a new table holding the source's records in the order of an index, either one named
-// on the command line or one built for the command on a field as JAXTEMP.NDX.
+// on the command line or one built for the command on a field in a file without a name (in the
+// current directory, where JAXTEMP.NDX would be), which goes when the command ends.
+//
+// The source is opened once, read-shared, and held from its first read to the end of the copy,
+// so no process changes it between the index and the copy. The target has no name until it is
+// complete.
 #include <cstring>
 #include <string>
 
 #include "jax/commands.h"
 #include "jax/enginefile.h"
+#include "jax/indexbuild.h"
 #include "jax/indexheaderpage.h"
 #include "jax/outputbuffer.h"
+#include "jax/replacement.h"
 #include "jax/reports.h"
-#include "platform/dosdir.h"
 #include "platform/endian.h"
 #include "platform/fileview.h"
 
@@ -77,20 +83,16 @@ int16_t CopyInIndexOrder(ts::OpenIndex &index, plat::HFILE source, const TableIn
     return output.Flush();
 }
 
-int16_t SortThrough(const char *source, const char *indexName, const char *target) {
-    EngineFile indexFile;
-    if (int16_t code = indexFile.Open(indexName, OpenMode::ReadShared, FileRole::Index))
-        return code;
+// Sorts the open source through the open index into a new target.
+int16_t SortWith(plat::HFILE indexFile, const char *indexName, plat::HFILE sourceFile,
+                 const char *target) {
     ts::OpenIndex index;
-    if (!index.Attach(indexFile.get(), indexName)) return LastCode();
+    if (!index.Attach(indexFile, indexName)) return LastCode();
     index.ReadThroughView();  // held deny-write and only walked
     std::string expression;
-    if (int16_t code = ReadKeyExpression(indexFile.get(), &expression)) return code;
-
-    EngineFile sourceFile;
-    if (int16_t code = sourceFile.Open(source, OpenMode::ReadShared, FileRole::Table)) return code;
+    if (int16_t code = ReadKeyExpression(indexFile, &expression)) return code;
     TableInfo info;
-    if (int16_t code = ReadTableInfo(sourceFile.get(), &info)) return code;
+    if (int16_t code = ReadTableInfo(sourceFile, &info)) return code;
 
     uint32_t sector = 512;
     int64_t free = ts::DiskFreeBytes(target, &sector);
@@ -100,25 +102,27 @@ int16_t SortThrough(const char *source, const char *indexName, const char *targe
     if (int64_t(needed) > free) return ts::SetErrorCell(ts::kErrDiskFull);
     if (ts::FileExists(target)) return ts::SetErrorCell(87);
 
-    int16_t code = 0;
-    {
-        EngineFile targetFile;
-        code = targetFile.Open(target, OpenMode::CreateExclusive, FileRole::SecondFile);
-        if (code != 0) return code;
-        code = WriteTargetHeader(sourceFile.get(), info, targetFile.get(), expression);
-        uint32_t copied = 0;
-        if (code == 0)
-            code = CopyInIndexOrder(index, sourceFile.get(), info, targetFile.get(), &copied);
-        uint8_t count[4];
-        plat::StoreU32(count, copied);
-        if (code == 0 && !ts::WriteExact(targetFile.get(), 4, count, 4)) code = LastCode();
-    }
-    if (code != 0) {
-        plat::DeleteFile(target);
+    Replacement targetFile;
+    if (int16_t code = targetFile.Create(target, FileRole::SecondFile)) return code;
+    if (int16_t code = WriteTargetHeader(sourceFile, info, targetFile.get(), expression)) return code;
+    uint32_t copied = 0;
+    if (int16_t code = CopyInIndexOrder(index, sourceFile, info, targetFile.get(), &copied))
         return code;
-    }
+    uint8_t count[4];
+    plat::StoreU32(count, copied);
+    if (!ts::WriteExact(targetFile.get(), 4, count, 4)) return LastCode();
+    if (int16_t code = targetFile.Place(target, plat::Placement::New)) return code;
     ReportStatus("\n\nJAX Sort Completed.\n");
     return 0;
+}
+
+int16_t SortThrough(const char *source, const char *indexName, const char *target) {
+    EngineFile indexFile;
+    if (int16_t code = indexFile.Open(indexName, OpenMode::ReadShared, FileRole::Index))
+        return code;
+    EngineFile sourceFile;
+    if (int16_t code = sourceFile.Open(source, OpenMode::ReadShared, FileRole::Table)) return code;
+    return SortWith(indexFile.get(), indexName, sourceFile.get(), target);
 }
 
 }  // namespace
@@ -127,10 +131,13 @@ int16_t SortTable(const char *source, const char *key, const char *target) {
     if (std::strcmp(source, target) == 0) return ts::SetErrorCell(47);
     if (std::strchr(key, '.') != nullptr) return SortThrough(source, key, target);
     if (ts::FileExists(target)) return ts::SetErrorCell(87);
-    if (int16_t code = BuildIndex(source, key, kTemporaryIndex)) return code;
-    int16_t code = SortThrough(source, kTemporaryIndex, target);
-    plat::DeleteFile(kTemporaryIndex);
-    return code;
+    EngineFile sourceFile;
+    if (int16_t code = sourceFile.Open(source, OpenMode::ReadShared, FileRole::Table)) return code;
+    Replacement index;
+    if (int16_t code = BuildUnplacedIndex(sourceFile.get(), key, kTemporaryIndex, &index))
+        return code;
+    ReportStatus("\n\nJAX Index Completed.\n");
+    return SortWith(index.get(), kTemporaryIndex, sourceFile.get(), target);
 }
 
 }  // namespace jax

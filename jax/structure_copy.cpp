@@ -369,10 +369,7 @@ int16_t StructureCopy(const char *sourceName, const char *targetName, ScopyKinds
     }
     if (code != 0) return code;
     out.Keep();
-    if (!out.Close()) {
-        plat::DeleteFile(target);
-        return Fail(55);
-    }
+    if (!out.Close()) return Fail(55);
     ReportStatus("\n\nSCOPY completed.\n");
     return 0;
 }

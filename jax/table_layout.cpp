@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "jax/replacement.h"
 #include "platform/dosdir.h"
 
 namespace jax {
@@ -65,22 +66,29 @@ uint64_t RoundUpToSectors(uint64_t bytes, uint32_t sector) {
 CommandFile::~CommandFile() { Close(); }
 
 int16_t CommandFile::Open(const std::string &name, ts::OpenMode mode, ts::FileRole role) {
+    Close();
     name_ = name;
     file_.reset(ts::OpenEngineFile(name, mode, role));
     return file_.valid() ? 0 : StoreCode();
 }
 
 int16_t CommandFile::Create(const std::string &name, ts::FileRole role) {
-    int16_t code = Open(name, ts::OpenMode::CreateExclusive, role);
-    deleteOnClose_ = code == 0;
-    return code;
+    Close();
+    name_ = name;
+    Replacement created;
+    if (int16_t code = created.Create(name, role)) return code;
+    file_.reset(created.Release());
+    created_ = true;
+    return 0;
 }
 
 bool CommandFile::Close() {
     if (!file_.valid()) return true;
-    bool ok = file_.reset();
-    if (deleteOnClose_) plat::DeleteFile(name_);
-    deleteOnClose_ = false;
+    bool placed = false, ok = true;
+    if (created_ && keep_) ok = placed = plat::PlaceFile(file_.get(), name_, plat::Placement::New);
+    ok = file_.reset() && ok;
+    if (placed && !ok) plat::DeleteFile(name_);
+    created_ = keep_ = false;
     return ok;
 }
 

@@ -53,10 +53,13 @@ public:
 
     // OpenEngineFile; gives 0 or the open code of the role.
     int16_t Open(const std::string &name, ts::OpenMode mode, ts::FileRole role);
-    // A file this command creates: deleted when closed, unless Keep() was called.
+    // A file this command creates. It has no name until it is closed after Keep(): then it takes
+    // its name, only where no file has it (platform/replace.h). Closed without Keep() (any failure,
+    // or a kill) it leaves nothing behind.
     int16_t Create(const std::string &name, ts::FileRole role);
-    void Keep() { deleteOnClose_ = false; }
-    // Closes (and deletes an output that was not kept); false when the close failed.
+    void Keep() { keep_ = true; }
+    // Closes (a created file kept takes its name first); false when that or the close failed,
+    // and then a created file is not left under its name.
     bool Close();
 
     plat::HFILE get() const { return file_.get(); }
@@ -65,7 +68,7 @@ public:
 private:
     plat::FileGuard file_;
     std::string name_;
-    bool deleteOnClose_ = false;
+    bool created_ = false, keep_ = false;
 };
 
 }  // namespace jax

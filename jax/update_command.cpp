@@ -1,6 +1,11 @@
 // UPDATE: one field of one record gets a new value, and an index on that field can be kept in
 // step. In append-key mode (six words) the old version of the record stays behind as a deleted
 // record at the end of the table, which the index finds under the old key.
+//
+// Every check comes before the first change. The index is changed in a copy without a name, the
+// table in place (jax/table_edit.h); the copy takes the index's place only after the table's
+// writes succeeded, and should that fail the table's writes are taken back. Either way a failure
+// leaves table and index as they were, in step; both stay open, exclusive, to the end.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,7 +14,9 @@
 #include "jax/commands.h"
 #include "jax/condition.h"
 #include "jax/names.h"
+#include "jax/replacement.h"
 #include "jax/reports.h"
+#include "jax/table_edit.h"
 #include "jax/table_layout.h"
 
 namespace jax {
@@ -51,24 +58,46 @@ struct Change {
     uint8_t decimals = 0;
 };
 
-// Moves the record's entry from its old key to the new one. In append-key mode the old entry
-// goes to the copy at `appended` instead of being removed.
-int16_t UpdateIndex(const std::string &indexName, const Change &c, std::string_view oldField,
-                    uint32_t appended) {
-    CommandFile file;
-    if (file.Open(indexName, ts::OpenMode::ReadWriteExclusive, ts::FileRole::Index) != 0)
-        return Fail(kIndexNotOpened);
-    ts::OpenIndex index;
-    if (!index.Attach(file.get(), indexName)) return StoreCode();
-    ts::WorkBlock page(ts::kPageWork);
-    if (!page.ok()) return Fail(48);
-    if (!ts::ReadPage(file.get(), 0, page.data())) return Fail(kIndexHeaderShort);
-    if (KeyExpression(page.data()) != c.field) return Fail(kWrongKeyField);
+// The index a change keeps in step: the old one, open exclusively and checked, and the copy
+// the change is made in.
+struct IndexChange {
+    CommandFile old;
+    Replacement copy;
+    ts::OpenIndex index;  // attached to the copy
+    std::string name;
+};
 
+// Opens and checks the index (142, 150, 57, 64) and copies it into a file without a name.
+int16_t PrepareIndex(const std::string &indexName, const Change &c, IndexChange *x) {
+    x->name = indexName;
+    if (x->old.Open(indexName, ts::OpenMode::ReadWriteExclusive, ts::FileRole::Index) != 0)
+        return Fail(kIndexNotOpened);
+    ts::WorkBlock block(1u << 20);
+    if (!block.ok()) return Fail(48);
+    uint8_t *page = block.data();
+    if (!ts::ReadPage(x->old.get(), 0, page)) return Fail(kIndexHeaderShort);
+    if (KeyExpression(page) != c.field) return Fail(kWrongKeyField);
+    if (int16_t code = x->copy.Create(indexName, ts::FileRole::Index)) return code;
+    int64_t size = plat::FileSize(x->old.get());
+    if (size < 0) return Fail(kIndexHeaderShort);
+    for (int64_t at = 0; at < size;) {
+        uint32_t n = uint32_t(std::min<int64_t>(size - at, 1 << 20));
+        if (!ts::ReadAt(x->old.get(), uint64_t(at), block.data(), n, kIndexHeaderShort)) return StoreCode();
+        if (!ts::WriteAt(x->copy.get(), uint64_t(at), block.data(), n)) return StoreCode();
+        at += n;
+    }
+    if (!x->index.Attach(x->copy.get(), indexName)) return StoreCode();
+    if (c.value.size() > x->index.header().keyLength) return Fail(kValueTooLong);
+    return 0;
+}
+
+// Moves the record's entry from its old key to the new one, in the copy. In append-key mode the
+// old entry goes to the copy of the record at `appended` instead of being removed.
+int16_t UpdateIndex(IndexChange &x, const Change &c, std::string_view oldField, uint32_t appended) {
+    ts::OpenIndex &index = x.index;
     const ts::IndexHeader &h = index.header();
     bool character = h.keyType == 0;
     std::string oldKey(oldField.substr(0, std::min<size_t>(oldField.size(), ts::kMaxKeyLength)));
-    if (c.value.size() > h.keyLength) return Fail(kValueTooLong);
     std::string newKey = c.value;
     if (character) {
         oldKey.resize(h.keyLength, ' ');
@@ -130,28 +159,38 @@ int16_t UpdateRecord(const char *tableName, const char *recordWord, const char *
     if (!ts::ReadRecord(table.get(), t.header, c.recno, rec)) return StoreCode();
     bool live = rec[0] == ts::kLiveMark;
     if (live) rec[0] = ts::kDeletedMark;
+    std::string oldField(reinterpret_cast<const char *>(rec + f.offset), f.width);
 
-    if (indexName != nullptr) {
+    IndexChange x;
+    bool indexed = indexName != nullptr;
+    bool appending = indexed && appendKey;
+    uint32_t appended = appending ? t.header.recordCount + 1 : 0;
+    if (appending && !ts::HoldsCountedRecords(table.get(), t.header)) return StoreCode();
+    if (indexed) {
         std::string index = indexName;
         Upper(index.data());
-        uint32_t appended = 0;
-        if (appendKey) {
-            // The old version, marked deleted, at the end of the table.
-            if (!ts::HoldsCountedRecords(table.get(), t.header)) return StoreCode();
-            if (!ts::WriteRecord(table.get(), t.header, t.header.recordCount + 1, rec)) return StoreCode();
-            appended = t.header.recordCount + 1;
-        }
-        std::string_view oldField(reinterpret_cast<const char *>(rec + f.offset), f.width);
-        if (int16_t code = UpdateIndex(index, c, oldField, appended)) return code;
-        if (appendKey) t.header.recordCount += 1;
+        if (int16_t code = PrepareIndex(index, c, &x)) return code;
+        if (int16_t code = UpdateIndex(x, c, oldField, appended)) return code;
     }
 
+    TableEdit edit(table.get());
+    if (appending) {
+        // The old version, marked deleted, beyond the counted records.
+        if (int16_t code = edit.Begin(ts::RecordOffset(t.header, appended))) return code;
+        if (int16_t code = edit.WriteRecord(t.header, appended, rec)) return code;
+        t.header.recordCount += 1;
+    }
     ts::StampToday(&t.header);
-    if (!ts::WriteTableHeader(table.get(), t.header)) return StoreCode();
+    if (int16_t code = edit.WriteHeader(t.header)) return code;
     std::memset(rec + f.offset, ' ', f.width);
     std::memcpy(rec + f.offset, c.value.data(), c.value.size());
     if (live) rec[0] = ts::kLiveMark;
-    if (!ts::WriteRecord(table.get(), t.header, c.recno, rec)) return StoreCode();
+    if (int16_t code = edit.WriteRecord(t.header, c.recno, rec)) return code;
+    if (indexed) {
+        x.index.Detach();
+        if (int16_t code = x.copy.Place(x.name, plat::Placement::Replace)) return code;
+    }
+    edit.Commit();
     ReportStatus("\n\nJAX Update Completed.\n");
     return 0;
 }

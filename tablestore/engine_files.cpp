@@ -51,13 +51,20 @@ uint16_t OpenErrorCode(uint16_t dosError, FileRole role) {
     }
 }
 
-plat::HFILE OpenEngineFile(std::string_view name, OpenMode mode, FileRole role) {
+uint16_t CheckEngineFileName(std::string_view name, FileRole role) {
+    uint16_t code = 0;
     switch (ExamineName(name)) {
-    case NameFault::NoName: SetErrorCell(ByRole(role, 157, 158, 159)); return plat::kNoFile;
-    case NameFault::NameTooLong: SetErrorCell(ByRole(role, 151, 153, 155)); return plat::kNoFile;
-    case NameFault::ExtensionTooLong: SetErrorCell(ByRole(role, 152, 154, 156)); return plat::kNoFile;
-    case NameFault::None: break;
+    case NameFault::NoName: code = ByRole(role, 157, 158, 159); break;
+    case NameFault::NameTooLong: code = ByRole(role, 151, 153, 155); break;
+    case NameFault::ExtensionTooLong: code = ByRole(role, 152, 154, 156); break;
+    case NameFault::None: return 0;
     }
+    SetErrorCell(code);
+    return code;
+}
+
+plat::HFILE OpenEngineFile(std::string_view name, OpenMode mode, FileRole role) {
+    if (CheckEngineFileName(name, role) != 0) return plat::kNoFile;
     plat::HFILE file = plat::kNoFile;
     switch (mode) {
     case OpenMode::ReadShared:

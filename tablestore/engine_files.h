@@ -21,6 +21,9 @@ enum class FileRole : uint8_t { Table, SecondFile, Index };
 // Checks the name (base name at most 8, extension at most 3) and opens or creates the file.
 // kNoFile with the role's code in the error cell on failure.
 plat::HFILE OpenEngineFile(std::string_view name, OpenMode mode, FileRole role);
+// The code the name alone fails with for this role (no name 157..., base name too long 151...,
+// extension too long 152...), also stored in the error cell; 0 for a sound name.
+uint16_t CheckEngineFileName(std::string_view name, FileRole role);
 // The code a failed open of this role reports for a DOS error number (2, 3, 4, 5, 32, ...).
 uint16_t OpenErrorCode(uint16_t dosError, FileRole role);
 // True when a file of that name exists (any attributes).

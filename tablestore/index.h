@@ -158,6 +158,9 @@ private:
 // nextFree 1, the sizes for keyLength, keyType, the expression and one space. 55 short write.
 bool CreateIndexFile(std::string_view name, std::string_view expression, uint16_t keyLength,
                      uint16_t keyType);
+// Writes that header page at offset 0 of an open empty file (55 short write).
+bool WriteNewIndexHeaderPage(plat::HFILE file, std::string_view expression, uint16_t keyLength,
+                             uint16_t keyType);
 
 // Key text to the stored form (keyLength bytes into `stored`, which holds entrySize - 8), and
 // back (a character key gives its keyLength bytes, a numeric one NumberToText with the

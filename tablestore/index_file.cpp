@@ -221,16 +221,21 @@ bool CreateIndexFile(std::string_view name, std::string_view expression, uint16_
                      uint16_t keyType) {
     plat::FileGuard file(OpenEngineFile(name, OpenMode::CreateExclusive, FileRole::Index));
     if (!file.valid()) return false;
+    if (WriteNewIndexHeaderPage(file.get(), expression, keyLength, keyType)) return true;
+    // An index without its whole header page is no index: it does not stay behind.
+    file.reset();
+    plat::DeleteFile(name);
+    return false;
+}
+
+bool WriteNewIndexHeaderPage(plat::HFILE file, std::string_view expression, uint16_t keyLength,
+                             uint16_t keyType) {
     uint8_t page[kPageSize] = {};
     EncodeIndexHeader(NewIndexHeader(keyLength, keyType), page);
     size_t n = std::min<size_t>(expression.size(), kExpressionSize - 1);
     std::memcpy(page + kExpressionOffset, expression.data(), n);
     page[kExpressionOffset + n] = ' ';
-    if (WritePage(file.get(), page, 0)) return true;
-    // An index without its whole header page is no index: it does not stay behind.
-    file.reset();
-    plat::DeleteFile(name);
-    return false;
+    return WritePage(file, page, 0);
 }
 
 void KeyFromText(const OpenIndex &index, std::string_view text, uint8_t *stored) {

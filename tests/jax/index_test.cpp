@@ -207,57 +207,39 @@ TEST_F(Indexes, ReindexRebuildsFromTheKeyExpressionKeepingTheOrder) {
     ExpectNothingHeld();
 }
 
-TEST_F(Indexes, AFailedReindexBringsTheOldIndexBack) {
+TEST_F(Indexes, AFailedReindexLeavesTheOldIndexUnderItsName) {
     ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
     std::string before = jaxtest::ReadBytes("TI.NDX");
     // The table loses the key field: the rebuild fails with 34.
     jaxtest::WriteBytes("T.DBF", jaxtest::MakeTable({{"OTHER", 'C', 12}}, rows_));
     EXPECT_EQ(Run("REINDEX T TI"), 34);
     EXPECT_EQ(jaxtest::ReadBytes("TI.NDX"), before);
-    EXPECT_FALSE(jaxtest::Exists("JAXTEMP.NDX"));
-    // A JAXTEMP.NDX in the way: 7, and the index stays where it is.
+    // A JAXTEMP.NDX left by anything else is not in the way.
+    jaxtest::WriteBytes("T.DBF", table_);
     jaxtest::WriteBytes("JAXTEMP.NDX", "x");
-    EXPECT_EQ(Run("REINDEX T TI"), 7);
+    EXPECT_EQ(Run("REINDEX T TI"), 0);
     EXPECT_EQ(jaxtest::ReadBytes("TI.NDX"), before);
+    EXPECT_EQ(jaxtest::ReadBytes("JAXTEMP.NDX"), "x");
     ExpectNothingHeld();
 }
 
-TEST_F(Indexes, WhenTheOldIndexCannotComeBackItStaysAsJaxtemp) {
-    ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
-    std::string before = jaxtest::ReadBytes("TI.NDX");
-    jaxtest::WriteBytes("T.DBF", jaxtest::MakeTable({{"OTHER", 'C', 12}}, rows_));
-    plat::fault::FailNth(plat::fault::Op::Rename, 2, plat::kDosAccessDenied);  // the way back
-    EXPECT_EQ(Run("REINDEX T TI"), 7);
-    plat::fault::Reset();
-    EXPECT_FALSE(jaxtest::Exists("TI.NDX"));
-    EXPECT_EQ(jaxtest::ReadBytes("JAXTEMP.NDX"), before);
-    ExpectNothingHeld();
-}
-
-// Whatever fails during REINDEX, the index's data lies under one of the two names: the rebuilt
-// index or the old one under its own name, or (code 7) the old one as JAXTEMP.NDX.
-TEST_F(Indexes, EveryFaultOfReindexKeepsTheIndexUnderOneOfTheTwoNames) {
+// Whatever fails during REINDEX, the index is the old one, byte for byte, and nothing else is
+// left in the directory.
+TEST_F(Indexes, EveryFaultOfReindexLeavesTheOldIndex) {
     ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
     const std::string built = jaxtest::ReadBytes("TI.NDX");
     for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
                                plat::fault::Op::Alloc, plat::fault::Op::Rename,
-                               plat::fault::Op::Delete}) {
+                               plat::fault::Op::Flush}) {
         for (int n = 1;; ++n) {
-            plat::DeleteFile("JAXTEMP.NDX");
             jaxtest::WriteBytes("TI.NDX", built);
             ArmFault(op, n);
             int16_t code = Run("REINDEX T TI");
             bool fired = plat::fault::Fired();
             plat::fault::Reset();
             std::string where = std::to_string(static_cast<int>(op)) + " " + std::to_string(n);
-            if (code == 0 || (code == 7 && !jaxtest::Exists("TI.NDX"))) {
-                // Rebuilt (a failed delete of the old copy leaves it behind), or the old one
-                // parked under the temporary name.
-                std::string kept = jaxtest::ReadBytes(code == 0 ? "TI.NDX" : "JAXTEMP.NDX");
-                EXPECT_EQ(kept, built) << where;
-            } else {
-                EXPECT_EQ(jaxtest::ReadBytes("TI.NDX"), built) << where << " code " << code;
-            }
+            EXPECT_EQ(jaxtest::ReadBytes("TI.NDX"), built) << where << " code " << code;
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << where;  // T.DBF, TI.NDX
             ExpectNothingHeld();
             if (!fired) break;
         }

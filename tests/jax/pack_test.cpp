@@ -172,21 +172,17 @@ TEST_F(Marks, EveryFaultOfPackLeavesTheTableAndNoCopy) {
     }
 }
 
-TEST_F(Marks, WhenTheTableCannotGiveWayThePackedCopyIsDroppedWith7) {
-    plat::fault::FailNth(plat::fault::Op::Delete, 1, plat::kDosAccessDenied);
-    EXPECT_EQ(Run("PACK T"), 7);
-    plat::fault::Reset();
-    EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_);
-    EXPECT_FALSE(jaxtest::Exists("JAXTEMP.DBF"));
-}
-
-TEST_F(Marks, WhenTheRenameFailsThePackedDataStaysUnderTheTemporaryName) {
-    plat::fault::FailNth(plat::fault::Op::Rename, 1, plat::kDosAccessDenied);
-    EXPECT_EQ(Run("PACK T"), 7);
-    plat::fault::Reset();
-    EXPECT_FALSE(jaxtest::Exists("T.DBF"));
-    std::string packed = jaxtest::ReadBytes("JAXTEMP.DBF");
-    EXPECT_EQ(packed.substr(kHeader), LiveRecords(table_, kHeader, kRecord, 20));
+// The packed copy takes the table's place in one step or not at all: when it cannot (the rename
+// fails) the table is as it was and nothing else is left in the directory.
+TEST_F(Marks, WhenThePackedCopyCannotTakeTheTablesPlaceTheTableStaysWith7) {
+    for (plat::fault::Op op : {plat::fault::Op::Rename, plat::fault::Op::Flush}) {
+        plat::fault::FailNth(op, 1, plat::kDosAccessDenied);
+        EXPECT_EQ(Run("PACK T"), 7);
+        plat::fault::Reset();
+        EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // T.DBF alone
+        ExpectNothingHeld();
+    }
 }
 
 }  // namespace
