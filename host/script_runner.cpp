@@ -140,6 +140,7 @@ ScriptRunner::Step ScriptRunner::RunLine() {
     std::string verb = (*words)[0].text;
     bool input;
     if (verb == "expect" || verb == "dump" || verb == "shot") input = Check(*words);
+    else if (verb == "handle") input = Handle(*words);
     else if (verb == "ini" || verb == "cd" || verb == "mkdir" || verb == "file" || verb == "echo" || verb == "call" ||
              verb == "demo")
         input = Setup(*words);

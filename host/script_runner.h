@@ -54,6 +54,7 @@ public:
     bool CheckDrawn(const std::vector<Word> &words);  // script_drawn.cpp: pixel, drawn, like
     bool CheckBytes(const std::vector<Word> &words);  // script_bytes.cpp: bytes, filebytes, size
     bool Setup(const std::vector<Word> &words);  // script_runner.cpp
+    bool Handle(const std::vector<Word> &words);  // script_handles.cpp
 
 private:
     enum class Step { Done, Input, Ended };

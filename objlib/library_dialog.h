@@ -1,5 +1,5 @@
 // What the file operations need of the object library dialog: its sorted object list, the name
-// box, the counters, the caption, the Pack command and help. The dialog implements this; tests
+// box, the counters, the caption and the Pack command. The dialog implements this; tests
 // implement it over plain containers.
 #pragma once
 #include <string>
@@ -42,9 +42,6 @@ public:
     virtual void ShowTotal(int count) = 0;
     virtual void EnablePack(bool enabled) = 0;
     virtual void SetCaption(std::string_view text) = 0;
-
-    // Opens help file 4 (the object library's) at `topic`.
-    virtual void ShowHelp(int topic) = 0;
 };
 
 }  // namespace objlib

@@ -1,6 +1,6 @@
 #include "objlib/library_messages.h"
 
-#include <cstdio>
+#include "catalogue/errorbox/errorbox.h"
 
 namespace objlib {
 namespace {
@@ -33,13 +33,23 @@ const char *LibraryMessageText(uint16_t number) {
     return number < kLibraryMessageCount ? kMessageTable[number].text : nullptr;
 }
 
+void UseLibraryErrorBox() {
+    errorbox::ErrorBoxSettings settings;
+    settings.errorCaption = kErrorCaption;
+    settings.messageCaption = kMessageCaption;
+    settings.helpFile = kLibraryHelpFile;
+    settings.helpTopic = kHelpContents;
+    errorbox::SetErrorBoxSettings(settings);
+}
+
 void ShowLibraryError(LibraryDialog &dialog, uint16_t code) {
-    char text[48];
-    std::snprintf(text, sizeof text, "ERROR CODE = %x  Need Help?", unsigned(code));
-    plat::MessageBeep(0);
-    int16_t answer = plat::MessageBox(dialog.window(), text, kErrorCaption,
-                                      plat::kMbYesNo | plat::kMbIconStop);
-    if (answer == plat::kIdYes) dialog.ShowHelp(0);
+    // Set on every call: the box is shared, and this library's texts must be the ones in place.
+    UseLibraryErrorBox();
+    errorbox::ShowCatalogueError(dialog.window(), code, errorbox::kFailureCode, 1, 0);
+}
+
+void ShowLibraryHelp(plat::HWND window, uint16_t topic) {
+    errorbox::ShowHelp(window, 0, topic, kLibraryHelpFile);
 }
 
 bool ShowLibraryMessage(plat::HWND window, LibraryMessage number) {

@@ -32,7 +32,6 @@ public:
     void ShowTotal(int) override {}
     void EnablePack(bool) override {}
     void SetCaption(std::string_view) override {}
-    void ShowHelp(int) override {}
     std::string name;
 };
 

@@ -63,7 +63,6 @@ public:
     void ShowTotal(int) override {}
     void EnablePack(bool) override {}
     void SetCaption(std::string_view) override {}
-    void ShowHelp(int) override {}
 
     std::vector<std::string> items;
     int selected = -1, marked = 0;
@@ -82,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::fclose(f);
     }
     plat::ClearMessageBoxLog();
+    // Every error box offers help; the answer No keeps the help viewer out of the run.
+    plat::SetMessageBoxHandler([](const plat::ShownMessageBox &) -> int16_t { return plat::kIdNo; });
     ListDialog dialog;
     if (objlib::ListObjects(dialog, paths).ok()) {
         const int count = std::min(dialog.ItemCount(), 6);

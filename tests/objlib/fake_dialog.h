@@ -1,6 +1,6 @@
 // The object library dialog as the file operations see it, over plain containers: a sorted
 // list that sorts and searches without regard to case as a list box does, the name box, the
-// counters, and a record of help requests and selection notices.
+// counters, and a count of selection notices.
 #pragma once
 #include <string>
 #include <vector>
@@ -28,7 +28,6 @@ public:
     void ShowTotal(int count) override { total = count; }
     void EnablePack(bool enabled) override { packEnabled = enabled; }
     void SetCaption(std::string_view text) override { caption = std::string(text); }
-    void ShowHelp(int topic) override { helpTopics.push_back(topic); }
 
     // Selects the item whose text is `text`; false when there is none.
     bool SelectText(const std::string &text);
@@ -39,7 +38,6 @@ public:
     int marked = 0, total = -1;
     bool packEnabled = true;
     int selectionNotices = 0;
-    std::vector<int> helpTopics;
     size_t capacity = 1000;
 };
 

@@ -165,14 +165,35 @@ TEST_F(LibraryFilesTest, OpenPositionsAtTheDataAndRecordsTheSelection) {
     EXPECT_EQ(plat::MessageBoxLog()[0].style, plat::kMbYesNo | plat::kMbIconStop);
 }
 
+// The stand-in VELHELP.SYS beside the test program counts its calls and keeps the last one's
+// arguments (window, type, topic, file); the test holds it loaded so that the count survives the
+// help loader's freeing it.
+int32_t HelpCalls(plat::HINSTANCE help, int32_t *last) {
+    auto calls = reinterpret_cast<int32_t (*)(int32_t *)>(plat::GetModuleProc(help, "FAKEHELPCALLS"));
+    EXPECT_NE(calls, nullptr);
+    return calls ? calls(last) : -1;
+}
+
 TEST_F(LibraryFilesTest, ErrorBoxYesOpensTheLibraryHelp) {
+    plat::HINSTANCE help = plat::LoadModule("VELHELP.SYS");
+    ASSERT_GE(help, 32);
+    int32_t last[4] = {};
+    const int32_t before = HelpCalls(help, last);
     answer_ = plat::kIdYes;
     EXPECT_EQ(objlib::ListObjects(dialog_, paths_).code, 0x3010);  // no library yet
-    EXPECT_EQ(dialog_.helpTopics, std::vector<int>{0});
+    ASSERT_EQ(HelpCalls(help, last), before + 1);
+    EXPECT_EQ(last[0], dialog_.window());
+    EXPECT_EQ(last[1], 0);  // an ordinary request
+    EXPECT_EQ(last[2], 0);  // the Contents
+    EXPECT_EQ(last[3], 4);  // of the object library's help file
     answer_ = plat::kIdNo;
     EXPECT_EQ(objlib::SaveSelection(dialog_, paths_).code, 0x3060);
-    EXPECT_EQ(dialog_.helpTopics, std::vector<int>{0});
+    EXPECT_EQ(HelpCalls(help, last), before + 1);
+    plat::FreeModule(help);
     EXPECT_EQ(plat::BeepCount(), 2);
+    ASSERT_EQ(plat::MessageBoxLog().size(), 2u);
+    EXPECT_EQ(plat::MessageBoxLog()[1].text, "ERROR CODE = 3060  Need Help?");
+    EXPECT_EQ(plat::MessageBoxLog()[1].caption, "Object Library Error");
 }
 
 TEST_F(LibraryFilesTest, OpenOfAnItemTheFileDoesNotHave) {

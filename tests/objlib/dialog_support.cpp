@@ -1,0 +1,56 @@
+#include "dialog_support.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace objlibtest {
+
+bool HostRun::Has(const std::string &line) const {
+    for (const std::string &l : lines)
+        if (l == line) return true;
+    return false;
+}
+
+HostRun PlayScript(const std::string &name) {
+    const std::string command = "timeout 60 '" VEL_BIN_DIR "/velhost' --script '" VEL_OBJLIB_SCRIPTS "/" +
+                                name + "' >.out 2>&1";
+    int raw = std::system(command.c_str());
+    HostRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = veltest::ReadText(".out");
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+    return run;
+}
+
+std::vector<Object> Objects(const Bytes &library) {
+    std::vector<Object> objects;
+    if (library.size() < objlib::kHeaderSize) return objects;
+    const uint16_t count = HeaderField(library, 8);
+    for (uint32_t i = 1; i <= count; ++i) {
+        objlib::LbxEntry e = EntryOf(library, i);
+        uint32_t from = e.dataOffset.get();
+        uint32_t to = i < count ? EntryOf(library, i + 1).dataOffset.get() : uint32_t(library.size());
+        std::string text(1, e.mark);
+        text += plat::FieldText(e.name);
+        std::string data;
+        if (from <= to && to <= library.size()) data.assign(library.begin() + from, library.begin() + to);
+        objects.push_back({text, data});
+    }
+    return objects;
+}
+
+void DialogTest::BuildFurniture() {
+    Create();
+    Add("Chair", "chair data");
+    Add("Table", "table data");
+    Add("~Lamp", "lamp data");
+    Add("Desk", "desk data");
+    Relist();
+    ASSERT_TRUE(Mark(" Desk", objlib::MarkAction::Delete).ok());
+    ASSERT_TRUE(objlib::SaveSelection(dialog_, paths_).ok());
+}
+
+}  // namespace objlibtest
