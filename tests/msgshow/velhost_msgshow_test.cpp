@@ -84,15 +84,17 @@ TEST(VelhostMessages, AScriptSeesEachLengthKeptAndQueried) {
 struct ShownMessage {
     const char *id;
     int length;
+    const char *script;  // its checks of what was drawn, and the picture kept beside it
 };
 
 TEST(VelhostMessages, EachMessageIsShownCentredInTheHostWindow) {
-    const ShownMessage cases[] = {{"0", 36}, {"101", 25}, {"7", 18}, {"0x1234", 18}};
+    const ShownMessage cases[] = {
+        {"0", 36, "msg0.vel"}, {"101", 25, "msg101.vel"}, {"7", 18, "msg7.vel"}, {"0x1234", 18, "msg7.vel"}};
     std::vector<int> widths;
     for (const ShownMessage &c : cases) {
         SCOPED_TRACE(std::string("message ") + c.id);
         TempDir dir;
-        auto run = RunHost(dir, std::string("msgshow ") + c.id + " --headless --script '" + Script("shot.vel") + "'");
+        auto run = RunHost(dir, std::string("msgshow ") + c.id + " --headless --script '" + Script(c.script) + "'");
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_TRUE(run.Has("msgshow " + std::to_string(std::stoi(c.id, nullptr, 0)) + " -> " +
                             std::to_string(c.length)))
