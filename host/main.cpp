@@ -29,6 +29,7 @@ const Subcommand kSubcommands[] = {
     {"kelp", "[--script FILE] [--headless]", "the forms catalogue; prints the form opened", KelpCommand},
     {"forminfo", "FILE.VOR [--script FILE] [--headless]", "asks for a form's information, stores it", FormInfoCommand},
     {"msgshow", "ID [--script FILE] [--headless]", "shows message ID of VELMSG.SYS", MsgShowCommand},
+    {"help", "[FILE.hlx] [TOPIC] [--script FILE] [--headless]", "shows a help file in VELHELP.SYS", HelpCommand},
 };
 
 int Help(FILE *out) {

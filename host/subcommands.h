@@ -12,5 +12,6 @@ int DemoCommand(const Args &args);      // command_demo.cpp
 int KelpCommand(const Args &args);      // command_kelp.cpp
 int FormInfoCommand(const Args &args);  // command_forminfo.cpp
 int MsgShowCommand(const Args &args);   // command_msgshow.cpp
+int HelpCommand(const Args &args);      // command_help.cpp
 
 }  // namespace velhost

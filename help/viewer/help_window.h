@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "help/help.h"
+#include "help/velhelp.h"
 #include "help/viewer/view_lines.h"
 #include "help/viewer/viewer_codes.h"
 #include "platform/platform.h"
@@ -165,8 +166,7 @@ std::string DescriptionCaption(const HelpWindow &w);
 
 }  // namespace help
 
-// The exports of VELHELP.SYS.
-VEL_EXPORT int16_t VELHELP(uint16_t owner, int16_t type, int16_t topicId, intptr_t fileValue);
+// The exports of VELHELP.SYS (the entry point: help/velhelp.h).
 VEL_EXPORT int16_t VELHELPDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
                                   plat::LPARAM lParam);
 VEL_EXPORT int16_t VELHELPINFODLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
