@@ -186,8 +186,9 @@ void SetButtons(HelpWindow &w, bool contents, bool description, bool index) {
 
 void FailWindow(HelpWindow &w, uint16_t code) {
     if (w.ended) return;
-    ShowHelpErrorCode(w.dialog, code);
+    // Ended before the box, so that painting behind the box does not fail (and tell) again.
     EndWindow(w, -1);
+    ShowHelpErrorCode(w.dialog, code);
 }
 
 std::string DescriptionCaption(const HelpWindow &w) {
@@ -231,8 +232,8 @@ void ShowIndex(HelpWindow &w) {
     HlxTopic record;
     if (!w.file.CopyIndexRecord(&record)) {
         // The file has no index record to read: the window closes as after Exit.
-        ShowHelpErrorCode(w.dialog, kCodeIndexRecord);
         EndWindow(w, 0);
+        ShowHelpErrorCode(w.dialog, kCodeIndexRecord);
         return;
     }
     static constexpr uint16_t kIndexCodes[5] = {kCodeIndexNoMemory, kCodeIndexFileMissing,

@@ -31,5 +31,54 @@ TEST_F(WindowScenario, CrossReferencesIntoASecondFile) {
     EXPECT_PLAYED(run);
 }
 
+TEST_F(WindowScenario, PickModeGivesThePickedTopicsId) {
+    CompileUsualFiles();
+    CompileInto("notopics", "NoTopics.hlx");
+    ScriptRun run = Play("pick.vel");
+    EXPECT_PLAYED(run);
+    EXPECT_TRUE(run.HasInOrder({"call VelHelp -> 7", "call VelHelp -> -1", "call VelHelp -> -1",
+                                "call VelHelp -> 1"}))
+        << run.out;
+}
+
+TEST_F(WindowScenario, InfoAndOpenDialogs) {
+    CompileUsualFiles();
+    ScriptRun run = Play("dialogs.vel");
+    EXPECT_PLAYED(run);
+}
+
+// Offsets into a compiled file.
+constexpr size_t kLastTopicAt = 8, kVersionAt = 10, kCrossRefCountAt = 12;
+constexpr size_t Record(int position) { return 34 + 80 * size_t(position); }
+constexpr size_t kBlockSizeAt = 64, kTextLengthAt = 68, kBlockOffsetAt = 74;
+
+uint32_t Get32(const std::vector<uint8_t> &bytes, size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+}
+
+TEST_F(WindowScenario, DamagedFilesShowTheirMessageOrCodeAndTheWindowCloses) {
+    std::vector<uint8_t> good = CompileInto("first", "Good.hlx");
+    auto patched = [&](const std::string &name, auto change) {
+        std::vector<uint8_t> bytes = good;
+        change(bytes);
+        WriteBytes(name, bytes);
+    };
+    patched("Old.hlx", [](auto &b) { Put16(b, kVersionAt, 0x0100); });
+    patched("Topics.hlx", [](auto &b) { Put16(b, kLastTopicAt, 200); });
+    patched("Refs.hlx", [](auto &b) { Put16(b, kCrossRefCountAt, 201); });
+    patched("Header.hlx", [](auto &b) { b.resize(20); });
+    patched("Records.hlx", [](auto &b) { b.resize(100); });
+    // first.src has four topics: the index record is the fifth.
+    patched("Index.hlx", [](auto &b) {
+        Put32(b, Record(4) + kTextLengthAt, Get32(b, Record(4) + kTextLengthAt) + 1);
+    });
+    std::vector<uint8_t> bad = CompileInto("bad", "Bad.hlx");
+    Put32(bad, Record(2) + kBlockOffsetAt, uint32_t(bad.size()) + 1000);
+    Put32(bad, Record(3) + kTextLengthAt, Get32(bad, Record(3) + kBlockSizeAt) + 1);
+    WriteBytes("Bad.hlx", bad);
+    ScriptRun run = Play("badfiles.vel");
+    EXPECT_PLAYED(run);
+}
+
 }  // namespace
 }  // namespace helptest
