@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "help/velhelp.h"
+#include "catalogue_entry.h"
 #include "host_session.h"
 #include "subcommands.h"
 
