@@ -1,0 +1,22 @@
+// The exports of VELZEB.SYS, fixed for every caller.
+#pragma once
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// Enters the catalogue. kind 0 or 1: the file manager window (kind 1 gives a global atom of the
+// opened form's name, 0 when none); kind 2: KELPSERV on the buffer `argument` points to (1 OK,
+// 2 Cancel). Refused with a box, and 0, while another entry is running.
+VEL_EXPORT int32_t VELKELPSYS(uint16_t window, int16_t kind, int16_t reserved, intptr_t argument);
+// Asks the user for a form's information and writes its block into the buffer (at least 1822
+// bytes): 1 written, 2 cancelled, -1 when the dialog could not run.
+VEL_EXPORT int16_t KELPSERV(void *buffer);
+// Gives 1.
+VEL_EXPORT int32_t VELGETVERSION(void);
+
+VEL_EXPORT int16_t VELZEBDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBFORMINFODLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
+                                         plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBGETFPXFILEINFODLGPROD(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
+                                               plat::LPARAM lParam);
+VEL_EXPORT plat::LRESULT VELZEBSCROLLPROC(plat::HWND bar, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);

@@ -1,0 +1,20 @@
+// The catalogue's entry and window procedures; VELZEB.SYS exports each under its fixed name
+// (catalogue_exports.h).
+#pragma once
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace catalogue {
+
+// VELKELPSYS.
+int32_t EnterCatalogue(uint16_t window, int16_t kind, intptr_t argument);
+// KELPSERV.
+int16_t RunFormInfoEntry(void *buffer);
+
+int16_t MainWindowProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t FormInfoProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t FormInfoEntryProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+plat::LRESULT CategoryBarProc(plat::HWND bar, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+
+}  // namespace catalogue

@@ -1,0 +1,134 @@
+#include "catalogue/dialog_templates.h"
+
+#include "catalogue/dialog_ids.h"
+
+using namespace plat;
+
+namespace catalogue {
+
+namespace {
+
+constexpr uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr uint32_t kButton = BS_PUSHBUTTON | WS_TABSTOP;
+constexpr uint32_t kEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+
+// ZEBFORMTYPE, 300 x 186 dialog units. The five slots are rows of the category column: a white
+// slot area with the picture box at its left and the name beside it.
+const DialogItem kMainItems[] = {
+    {100, "STATIC", "", 12, 16, 90, 16, SS_WHITERECT},
+    {101, "STATIC", "", 12, 45, 90, 16, SS_WHITERECT},
+    {102, "STATIC", "", 12, 72, 90, 16, SS_WHITERECT},
+    {103, "STATIC", "", 12, 101, 90, 16, SS_WHITERECT},
+    {104, "STATIC", "", 12, 132, 90, 16, SS_WHITERECT},
+    {150, "STATIC", "", 12, 16, 16, 16, SS_WHITERECT},
+    {151, "STATIC", "", 12, 45, 16, 16, SS_WHITERECT},
+    {152, "STATIC", "", 12, 72, 16, 16, SS_WHITERECT},
+    {153, "STATIC", "", 12, 101, 16, 16, SS_WHITERECT},
+    {154, "STATIC", "", 12, 132, 16, 16, SS_WHITERECT},
+    {200, "STATIC", "", 32, 16, 70, 16, SS_LEFT},
+    {201, "STATIC", "", 32, 45, 70, 16, SS_LEFT},
+    {202, "STATIC", "", 32, 72, 70, 16, SS_LEFT},
+    {203, "STATIC", "", 32, 101, 70, 16, SS_LEFT},
+    {204, "STATIC", "", 32, 132, 70, 16, SS_LEFT},
+    {kCategoryBar, "SCROLLBAR", "", 111, 6, 10, 149, SBS_VERT | WS_TABSTOP},
+    {kTitleLabel, "STATIC", "Title:", 130, 4, 40, 10, SS_LEFT},
+    {kTitleList, "LISTBOX", "", 130, 16, 160, 136, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {kUnusedList1, "LISTBOX", "", 0, 0, 0, 0, 0},
+    {kUnusedList2, "LISTBOX", "", 0, 0, 0, 0, 0},
+    {kLogoBox, "STATIC", "", 10, 161, 20, 20, SS_WHITERECT},
+    {IDOK, "BUTTON", "&Open", 40, 161, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDCANCEL, "BUTTON", "&Cancel", 90, 161, 46, 14, kButton},
+    {kHelpButton, "BUTTON", "&Help", 140, 161, 46, 14, kButton},
+    {kFormInfoButton, "BUTTON", "Form &Info...", 190, 161, 52, 14, kButton},
+    {kCategoryGroup, "BUTTON", "Form Type:", 7, 2, 114, 153, BS_GROUPBOX},
+};
+
+const MenuItem kFileMenu[] = {
+    {"&Search...", kCmdSearch, 0, nullptr, 0},
+    {"&Lock...", kCmdLock, 0, nullptr, 0},
+    {"&Unlock...", kCmdUnlock, 0, nullptr, 0},
+    {"&Delete...", kCmdDelete, 0, nullptr, 0},
+    {"U&ndelete", kCmdUndelete, 0, nullptr, 0},
+    {nullptr, 0, MF_SEPARATOR, nullptr, 0},
+    {"&Print List...", kCmdPrintList, 0, nullptr, 0},
+    {nullptr, 0, MF_SEPARATOR, nullptr, 0},
+    {"E&xit", kCmdExit, 0, nullptr, 0},
+    {"&About...", kCmdAbout, 0, nullptr, 0},
+};
+const MenuItem kUpdateMenu[] = {
+    {"&Update KELP...", kCmdUpdate, 0, nullptr, 0},
+    {"&Sort KELP database...", kCmdSort, 0, nullptr, 0},
+    {nullptr, 0, MF_SEPARATOR, nullptr, 0},
+    {"&Add category...", kCmdAddCategory, 0, nullptr, 0},
+    {"&Change Category Icon...", kCmdChangeIcon, 0, nullptr, 0},
+    {"&Remove category...", kCmdRemoveCategory, 0, nullptr, 0},
+    {nullptr, 0, MF_SEPARATOR, nullptr, 0},
+    {"A&dd form...", kCmdAddForm, 0, nullptr, 0},
+    {"R&emove form...", kCmdRemoveForm, 0, nullptr, 0},
+};
+const MenuItem kMenuBar[] = {
+    {"&File", 0, MF_POPUP, kFileMenu, 10},
+    {"&Update", 0, MF_POPUP, kUpdateMenu, 9},
+};
+
+// ZEBFORMINFO, 250 x 158: a label column and a value column; the warning line is drawn above
+// the first row.
+const DialogItem kFormInfoItems[] = {
+    {301, "STATIC", "Title:", 8, 14, 56, 10, SS_LEFT},
+    {402, "STATIC", "Category:", 8, 26, 56, 10, SS_LEFT},
+    {403, "STATIC", "Form number:", 8, 38, 56, 10, SS_LEFT},
+    {404, "STATIC", "Revision date:", 8, 50, 56, 10, SS_LEFT},
+    {405, "STATIC", "File name:", 8, 62, 56, 10, SS_LEFT},
+    {406, "STATIC", "Last saved:", 8, 74, 56, 10, SS_LEFT},
+    {407, "STATIC", "Designed by:", 8, 86, 56, 10, SS_LEFT},
+    {408, "STATIC", "Department:", 8, 98, 56, 10, SS_LEFT},
+    {409, "STATIC", "Description:", 8, 110, 56, 10, SS_LEFT},
+    {410, "STATIC", "", 66, 14, 178, 10, SS_LEFT},
+    {411, "STATIC", "", 66, 26, 178, 10, SS_LEFT},
+    {412, "STATIC", "", 66, 38, 178, 10, SS_LEFT},
+    {413, "STATIC", "", 66, 50, 178, 10, SS_LEFT},
+    {414, "STATIC", "", 66, 62, 178, 10, SS_LEFT},
+    {415, "STATIC", "", 66, 74, 178, 10, SS_LEFT},
+    {416, "STATIC", "", 66, 86, 178, 10, SS_LEFT},
+    {417, "STATIC", "", 66, 98, 178, 10, SS_LEFT},
+    {418, "STATIC", "", 66, 110, 178, 28, SS_LEFT},
+    {IDOK, "BUTTON", "&Open", 40, 140, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDCANCEL, "BUTTON", "&Cancel", 102, 140, 46, 14, kButton},
+    {303, "BUTTON", "&Help", 164, 140, 46, 14, kButton},
+};
+
+// ZEBSEARCH: seven edit fields with their labels, the logo and three buttons.
+const DialogItem kSearchItems[] = {
+    {570, "STATIC", "Title:", 10, 12, 60, 10, SS_LEFT},
+    {kFieldTitle, "EDIT", "", 72, 10, 170, 12, kEdit | WS_GROUP},
+    {571, "STATIC", "Category:", 10, 28, 60, 10, SS_LEFT},
+    {kFieldCategory, "EDIT", "", 72, 26, 170, 12, kEdit},
+    {572, "STATIC", "Form number:", 10, 44, 60, 10, SS_LEFT},
+    {kFieldFormNumber, "EDIT", "", 72, 42, 170, 12, kEdit},
+    {573, "STATIC", "Revision date:", 10, 60, 60, 10, SS_LEFT},
+    {kFieldRevision, "EDIT", "", 72, 58, 50, 12, kEdit},
+    {574, "STATIC", "(YYYYMMDD)", 128, 60, 60, 10, SS_LEFT},
+    {575, "STATIC", "Designed by:", 10, 76, 60, 10, SS_LEFT},
+    {kFieldDesigner, "EDIT", "", 72, 74, 170, 12, kEdit},
+    {576, "STATIC", "Department:", 10, 92, 60, 10, SS_LEFT},
+    {kFieldDepartment, "EDIT", "", 72, 90, 170, 12, kEdit},
+    {577, "STATIC", "Description:", 10, 108, 60, 10, SS_LEFT},
+    {kFieldDescription, "EDIT", "", 72, 106, 170, 12, kEdit},
+    {kLogoBox, "STATIC", "", 10, 126, 20, 20, SS_WHITERECT},
+    {IDOK, "BUTTON", "&Search", 72, 130, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+    {IDCANCEL, "BUTTON", "&Cancel", 134, 130, 46, 14, kButton},
+    {303, "BUTTON", "&Help", 196, 130, 46, 14, kButton},
+};
+
+}  // namespace
+
+const DialogTemplate kMainWindowTemplate{"ZEBFORMTYPE", "KELP [Kelpdesk] - File Manager", kDialogStyle, "VELZEB",
+                                         10, 10, 300, 186, kMainItems,
+                                         uint16_t(sizeof kMainItems / sizeof kMainItems[0])};
+const DialogTemplate kFormInfoTemplate{"ZEBFORMINFO", "KELP - File Info", kDialogStyle, nullptr, 20, 20, 250, 158,
+                                       kFormInfoItems, uint16_t(sizeof kFormInfoItems / sizeof kFormInfoItems[0])};
+const DialogTemplate kSearchSelectTemplate{"ZEBSEARCH", "KELP - Search Select", kDialogStyle, nullptr, 20, 20, 252, 152,
+                                           kSearchItems, uint16_t(sizeof kSearchItems / sizeof kSearchItems[0])};
+const MenuTemplate kMainMenu{"VELZEB", kMenuBar, 2};
+
+}  // namespace catalogue

@@ -1,0 +1,13 @@
+// The catalogue's dialog templates and its menu, held as data and exported through VEL_DIALOGS
+// and VEL_MENUS.
+#pragma once
+#include "platform/platform.h"
+
+namespace catalogue {
+
+extern const plat::DialogTemplate kMainWindowTemplate;     // ZEBFORMTYPE
+extern const plat::DialogTemplate kFormInfoTemplate;       // ZEBFORMINFO
+extern const plat::DialogTemplate kSearchSelectTemplate;   // ZEBSEARCH
+extern const plat::MenuTemplate kMainMenu;                 // VELZEB
+
+}  // namespace catalogue

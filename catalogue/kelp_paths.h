@@ -1,0 +1,28 @@
+// The KELP directory and the fixed names inside it.
+//
+// KelpDir is WIN.INI [ArdVel] Path1 followed by one backslash (appended whatever the value ends
+// with), or "KELP\" when the value is empty. It holds at most 65 characters with its backslash:
+// a longer Path1 is refused (the directory stays "KELP\") and BuildKelpDir gives false.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace catalogue {
+
+inline constexpr size_t kMaxKelpDir = 65;
+inline constexpr const char *kCatalogueName = "KELP2.DBF";
+inline constexpr const char *kIconTableName = "KELP2ICN.DBF";
+inline constexpr const char *kFormPattern = "*.VOR";
+inline constexpr const char *kFormExtension = ".VOR";
+inline constexpr const char *kDefaultPicture = "KELPDEF.TIF ";
+
+// KelpDir from a Path1 value; false (and "KELP\") when it would be too long.
+bool KelpDirFromPath1(std::string_view path1, std::string *kelpDir);
+// Reads Path1 and sets KelpDir and the two table paths in the library state.
+bool BuildKelpDir();
+
+// The picture path of an ICON_FILE value: up to its first blank; with a colon it stands as it
+// is, otherwise one shorter than 13 characters is taken from KelpDir.
+std::string IconPicturePath(std::string_view kelpDir, const char (&iconFile)[128]);
+
+}  // namespace catalogue

@@ -1,0 +1,62 @@
+// The library's start-up, its entry VELKELPSYS, and the tables the loader reads: ordinals,
+// dialog templates, the menu and the strings.
+#include "catalogue/catalogue_exports.h"
+#include "catalogue/catalogue_procs.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/dialog_templates.h"
+#include "catalogue/errorbox/errorbox.h"
+#include "catalogue/table_access.h"
+#include "catalogue/main_window.h"
+
+using namespace plat;
+
+using namespace catalogue;
+
+extern "C" {
+// Ordinals 4 to 20 belong to the catalogue's other dialogs (about 4, delete 5, undelete 6,
+// print 7, search 8, search display 9, lock 10, unlock 11, sort 12, add category 13, remove
+// category 14, add form 15, remove form 16, update 17, icon file hook 18, print abort 19, print
+// notify 20); they are kept free for them.
+VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
+    {1, "VELKELPSYS"},
+    {2, "VELZEBDLGPROC"},
+    {3, "VELZEBFORMINFODLGPROC"},
+    {21, "VELZEBSCROLLPROC"},
+    {99, "VELGETVERSION"},
+    {100, "VELZEBGETFPXFILEINFODLGPROD"},
+    {101, "KELPSERV"},
+    {0, nullptr},
+};
+VEL_EXPORT const DialogTemplate *const VEL_DIALOGS[] = {&kMainWindowTemplate, &kFormInfoTemplate,
+                                                        &kSearchSelectTemplate, nullptr};
+VEL_EXPORT const MenuTemplate *const VEL_MENUS[] = {&kMainMenu, nullptr};
+VEL_EXPORT const StringResource VEL_STRINGS[] = {VEL_DOS_ERROR_STRINGS, {0, nullptr}};
+}
+
+VEL_EXPORT int LIBMAIN(HINSTANCE instance) {
+    State().instance = instance;
+    errorbox::ErrorBoxSettings settings;
+    settings.strings = instance;
+    settings.closeTable = CloseTable;
+    errorbox::SetErrorBoxSettings(settings);
+    return 0;
+}
+
+int32_t VELGETVERSION(void) { return 1; }
+
+int32_t VELKELPSYS(uint16_t window, int16_t kind, int16_t, intptr_t argument) {
+    return EnterCatalogue(window, kind, argument);
+}
+int16_t KELPSERV(void *buffer) { return RunFormInfoEntry(buffer); }
+int16_t VELZEBDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return MainWindowProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBFORMINFODLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return FormInfoProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBGETFPXFILEINFODLGPROD(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return FormInfoEntryProc(dialog, message, wParam, lParam);
+}
+LRESULT VELZEBSCROLLPROC(HWND bar, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return CategoryBarProc(bar, message, wParam, lParam);
+}

@@ -1,0 +1,113 @@
+#include "catalogue/window_helpers.h"
+
+#include <cstring>
+
+#include "catalogue/catalogue_codes.h"
+#include "catalogue/errorbox/errorbox.h"
+
+using namespace plat;
+
+namespace catalogue {
+
+void CentreOver(HWND window, HWND other) {
+    RECT own;
+    GetWindowRect(window, &own);
+    int width = own.right - own.left, height = own.bottom - own.top;
+    int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    int x, y;
+    if (other == 0) {
+        x = (screenW - width) / 2;
+        y = (screenH - height) / 2;
+    } else {
+        RECT under;
+        GetWindowRect(other, &under);
+        x = under.left + ((under.right - under.left) - width) / 2;
+        y = under.top + ((under.bottom - under.top) - height) / 2;
+        if (x + width > screenW) x = screenW - width;
+        if (y + height > screenH) y = screenH - height;
+    }
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    MoveWindow(window, x, y, width, height, true);
+}
+
+RECT ControlRectInClient(HWND dialog, uint16_t id) {
+    RECT r{};
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return r;
+    GetWindowRect(control, &r);
+    POINT corner{r.left, r.top};
+    ScreenToClient(dialog, &corner);
+    OffsetRect(&r, corner.x - r.left, corner.y - r.top);
+    return r;
+}
+
+void DrawLogo(HWND window, uint16_t control) {
+    HWND box = GetDlgItem(window, control);
+    if (!box) return;
+    HDC dc = GetDC(box);
+    RECT r;
+    GetClientRect(box, &r);
+    InvertRect(dc, &r);
+    HFONT font = CreateFont((r.bottom - r.top) / 2, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY,
+                            VARIABLE_PITCH | FF_SWISS, "Helv");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    DrawText(dc, "OBW", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    r.right -= 2;
+    r.bottom -= 2;
+    SetTextColor(dc, RGB(255, 0, 0));
+    DrawText(dc, "OBW", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(box, dc);
+}
+
+void DrawLogoIfTouched(HWND window, const RECT &update, uint16_t control) {
+    RECT logo = ControlRectInClient(window, control), overlap;
+    if (IntersectRect(&overlap, &logo, &update)) DrawLogo(window, control);
+}
+
+void DoubleAmpersands(std::string &text, size_t limit) {
+    if (text.find('&') == std::string::npos || limit == 0) return;
+    // The doubled text is built in a block of twice the limit, as the shown texts are short.
+    HGLOBAL block = GlobalAlloc(kGmemMoveable, uint32_t(2 * limit));
+    if (!block) {
+        errorbox::ShowCatalogueError(GetActiveWindow(), kCodeAmpersandAlloc, errorbox::kFailureCode, 1, 0);
+        return;
+    }
+    char *out = static_cast<char *>(GlobalLock(block));
+    if (!out) {
+        GlobalFree(block);
+        errorbox::ShowCatalogueError(GetActiveWindow(), kCodeAmpersandLock, errorbox::kFailureCode, 1, 0);
+        return;
+    }
+    size_t n = 0;
+    for (char c : text) {
+        if (n + 1 >= 2 * limit) break;
+        out[n++] = c;
+        if (c == '&' && n + 1 < 2 * limit) out[n++] = '&';
+    }
+    if (n > limit - 1) n = limit - 1;
+    text.assign(out, n);
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+std::string SingleAmpersands(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '&') ++i;
+    }
+    return out;
+}
+
+std::string TrimmedField(const char *field, size_t width) {
+    size_t n = width;
+    while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
+    return std::string(field, n);
+}
+
+}  // namespace catalogue
