@@ -69,6 +69,12 @@ std::optional<FormInfoBlock> ParseFormInfoBlock(const std::vector<uint8_t> &b, s
         FormInfoItem item;
         item.tag = Word16(b, at);
         size_t length = Word16(b, at + 2);
+        if (!IsTextTag(item.tag)) {
+            char tag[8];
+            std::snprintf(tag, sizeof tag, "0x%04X", item.tag);
+            *error = "item " + std::to_string(n + 1) + " has the tag " + tag + ", not one of a text";
+            return std::nullopt;
+        }
         if (at + 4 + length > b.size()) {
             *error = "item " + std::to_string(n + 1) + " runs past the buffer";
             return std::nullopt;
@@ -99,7 +105,7 @@ bool StoreFormInfo(const std::string &path, const FormInfoBlock &block, std::str
     // The old information: items from byte 6 up to the stop tag or the end item (and an end item
     // right after the stop tag, which an earlier store wrote). Items of other kinds are kept.
     std::vector<FormInfoItem> others;
-    size_t rest = 6;
+    size_t rest = 0;  // where the bytes after the old information begin
     if (exists) {
         uint16_t stop = kEndTag;
         size_t at = 6;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace plat;
@@ -16,9 +18,25 @@ VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {{48, "VELHOSTFILEDIALOG"},
                                                  {0, nullptr}};
 }
 
-int16_t VELHOSTIMAGES(uint16_t, uint16_t, uint16_t, const void *) { return 1; }
+int16_t VELHOSTIMAGES(uint16_t flag, uint16_t code, uint16_t value, const void *pointerOrValue) {
+    char line[96];
+    std::snprintf(line, sizeof line, "host images %u 0x%04X 0x%04X %s", flag, code, value,
+                  pointerOrValue ? "pointer" : "0");
+    Transcript(line);
+    return 1;
+}
 
-int16_t VELHOSTMESSAGE(HWND, uint16_t, uint16_t, uint16_t, int32_t) { return 0; }
+// A host that has texts for the catalogue's messages shows its own box instead of the catalogue's;
+// this host says which message it was asked for, so that a test sees the host's path taken.
+int16_t VELHOSTMESSAGE(HWND window, uint16_t number, uint16_t, uint16_t flags, int32_t) {
+    if (ProfileString(velhost::kHostSection, velhost::kHostMessagesKey) != "1") return 0;
+    std::string text = "Message " + std::to_string(number);
+    if (number >= velhost::kEngineMessageBase)
+        text += ": the table engine reported code " + std::to_string(number - velhost::kEngineMessageBase) + ".";
+    // The flags are a message box's: 16 is the stop icon.
+    MessageBox(window, text.c_str(), "VELHOST Message", static_cast<uint16_t>(kMbOk | (flags & kMbIconMask)));
+    return 1;
+}
 
 int16_t VELHOSTDRAWPICTURE(HWND, HDC dc, uint16_t, uint16_t, const char *path, const int16_t *place) {
     if (!path || !place || place[2] <= 0 || place[3] <= 0) return 0;

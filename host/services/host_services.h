@@ -1,11 +1,12 @@
 // VELHOST: the host application's services that the forms catalogue imports by ordinal.
 //
 //   48  VELHOSTFILEDIALOG (owner, instance, 0, IconFileRequest *): a file-open dialog; nonzero when
-//       the user chose a file, whose path is then in the request's file name buffer
+//       the user chose a file, whose whole path is then in the request's file name buffer
 //   52  VELHOSTIMAGES (flag, code, value, pointer or value): image service registration; accepted
-//       and ignored (gives 1)
-//   80  VELHOSTMESSAGE (window, number, title, flags, 32-bit 0): a message by number; this host
-//       shows none and gives 0, so that the caller shows its own box
+//       (gives 1) and written to the transcript as "host images FLAG CODE VALUE POINTER"
+//   80  VELHOSTMESSAGE (window, number, title, flags, 32-bit 0): a message by number. It gives 0,
+//       so that the caller shows its own box, unless WIN.INI says [VelHost] HostMessages=1: then
+//       it shows the host's own message box for the number (flags 16: the stop icon) and gives 1
 //   90  VELHOSTDRAWPICTURE (box, dc, 768, 20, path, int16_t x/y/width/height[4]): draws a picture
 //       file (.BMP, .PCX, .TIF and the other kinds SDL2_image reads) scaled into the rectangle;
 //       nonzero when drawn
@@ -53,9 +54,16 @@ static_assert(offsetof(IconFileRequest, fileNameAgain) == 36);
 static_assert(offsetof(IconFileRequest, hook) == 44);
 
 inline constexpr size_t kFileNameBuffer = 130;
+// The longest path the dialog hands back: the catalogue keeps it in a field of 128 characters.
+inline constexpr size_t kLongestChosenPath = 128;
 // The file dialog's controls; its Help button is 204, and the hook first gets command 700.
-inline constexpr uint16_t kFileNameEdit = 1152, kFileList = 1120, kFilterText = 1089, kFileHelp = 204,
-                          kFileDialogStart = 700;
+inline constexpr uint16_t kFileNameEdit = 1152, kFileList = 1120, kDirectoryList = 1121, kDirectoryText = 1088,
+                          kFilterText = 1089, kFileHelp = 204, kFileDialogStart = 700;
+
+// The WIN.INI switch of ordinal 80.
+inline constexpr const char *kHostSection = "VelHost", *kHostMessagesKey = "HostMessages";
+// The first message number of the table engine's codes (number = code + 23000).
+inline constexpr uint16_t kEngineMessageBase = 23000;
 
 }  // namespace velhost
 
