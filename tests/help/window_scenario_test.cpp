@@ -80,5 +80,16 @@ TEST_F(WindowScenario, DamagedFilesShowTheirMessageOrCodeAndTheWindowCloses) {
     EXPECT_PLAYED(run);
 }
 
+TEST_F(WindowScenario, TheObjectLibrarysHelpButtonsOpenItsHelpFile) {
+    // The shipped help, as the help directory (the current one) holds it.
+    std::vector<uint8_t> shipped = veltest::ReadBytes(VEL_BIN_DIR "/VelLib.hlx");
+    ASSERT_FALSE(shipped.empty());
+    WriteBytes("VelLib.hlx", shipped);
+    ScriptRun run = Play("objlib_help.vel");
+    EXPECT_PLAYED(run);
+    run = Play("objlib_rename_help.vel");
+    EXPECT_PLAYED(run);
+}
+
 }  // namespace
 }  // namespace helptest
