@@ -1,5 +1,7 @@
 // The help window played by scenario scripts: views, links, cross-references, request types,
 // the INFO and Open dialogs, pick mode, and the messages and codes of bad input.
+#include <cstdlib>
+
 #include "window_test_support.h"
 
 namespace helptest {
@@ -88,6 +90,15 @@ TEST_F(WindowScenario, TheObjectLibrarysHelpButtonsOpenItsHelpFile) {
     ScriptRun run = Play("objlib_help.vel");
     EXPECT_PLAYED(run);
     run = Play("objlib_rename_help.vel");
+    EXPECT_PLAYED(run);
+}
+
+TEST_F(WindowScenario, TheCataloguesHelpButtonsOpenItsHelpFile) {
+    // The sample KELP directory holds the shipped help files and names itself as the help
+    // directory in WIN.INI.
+    std::string command = "'" VEL_BIN_DIR "/kelpsample' '" + dir().path() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ScriptRun run = Play("catalogue_help.vel");
     EXPECT_PLAYED(run);
 }
 
