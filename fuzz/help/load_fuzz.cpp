@@ -57,10 +57,7 @@ void CheckDumpRoundTrip(const uint8_t *data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     EnterScratchDirectory();
-    if (FILE *f = std::fopen(kFile, "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    velfuzz::WriteInputFile(kFile, data, size);
     plat::ClearMessageBoxLog();
     help::HelpFile file;
     if (help::LoadHelpFile(0, kFile, &file)) {

@@ -76,10 +76,7 @@ void EnterScratchDirectory() { velfuzz::EnterWorkDir(); }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     EnterScratchDirectory();
     const objlib::LibraryPaths paths = objlib::BuildLibraryPaths();
-    if (FILE *f = std::fopen(paths.libraryPath.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    velfuzz::WriteInputFile(paths.libraryPath.c_str(), data, size);
     plat::ClearMessageBoxLog();
     // Every error box offers help; the answer No keeps the help viewer out of the run.
     plat::SetMessageBoxHandler([](const plat::ShownMessageBox &) -> int16_t { return plat::kIdNo; });

@@ -32,4 +32,13 @@ inline const char *EnterWorkDir() {
     return path;
 }
 
+// Writes a fuzz input to a file as it stands; an empty input gives an empty file (and may come
+// as a null pointer, which the C library must not be handed).
+inline bool WriteInputFile(const char *path, const uint8_t *data, size_t size) {
+    FILE *f = std::fopen(path, "wb");
+    if (f == nullptr) return false;
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
 }  // namespace velfuzz

@@ -23,10 +23,7 @@ const std::string &WorkDir() {
 }
 
 void WriteFile(const char *name, const uint8_t *data, size_t size) {
-    FILE *f = std::fopen((WorkDir() + "/" + name).c_str(), "wb");
-    if (!f) return;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    velfuzz::WriteInputFile((WorkDir() + "/" + name).c_str(), data, size);
 }
 
 int32_t Msg(int16_t message, ParmBlock *pb, const char *name = nullptr) {
