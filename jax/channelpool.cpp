@@ -1,5 +1,7 @@
 #include "jax/channelpool.h"
 
+#include <cstdlib>
+
 #include "jax/storebridge.h"
 #include "platform/memory.h"
 
@@ -26,9 +28,17 @@ void FreeStateBlocks() {
     }
 }
 
+// Everything the engine holds, let go when the module is unloaded (or the process ends) with
+// channels still out: a host that never gives its channels back leaks nothing past the library.
+// Registered with atexit from inside the module, the handler runs when the module is unloaded,
+// before the state it frees (made before it was registered) is torn down.
+void ReleaseAtUnload() { ReleaseEngine(); }
+
 // The first channel starts the engine: the slots, a 140-byte block per channel for the state
 // the record interface saves, and the record interface's file slots.
 bool StartEngine() {
+    static bool releaseRegistered = false;
+    if (!releaseRegistered) releaseRegistered = std::atexit(ReleaseAtUnload) == 0;
     for (int i = 0; i < kChannels; ++i) g_pool.slots[i] = static_cast<int16_t>(i + 1);
     for (int i = 0; i < kChannels; ++i) {
         g_pool.stateBlocks[i] =
@@ -77,5 +87,12 @@ void GiveBackChannel(int16_t channel) {
 }
 
 int ChannelsInUse() { return g_pool.inUse; }
+
+void ReleaseEngine() {
+    g_pool.inUse = 0;
+    for (int i = 0; i < kChannels; ++i) g_pool.slots[i] = 0;
+    FreeStateBlocks();
+    ShutDownStore();
+}
 
 }  // namespace jax

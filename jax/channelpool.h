@@ -13,5 +13,9 @@ int16_t TakeChannel();
 void GiveBackChannel(int16_t channel);
 // Channels handed out now (0 to 3).
 int ChannelsInUse();
+// Takes every channel back at once and frees what the engine holds (the channel state blocks,
+// the work blocks, the record interface's files and slot table), as when the last channel is
+// given back. Runs by itself when the module is unloaded.
+void ReleaseEngine();
 
 }  // namespace jax

@@ -110,6 +110,33 @@ TEST(ChannelPool, TheLastReturnFreesTheEngineAndTheNextStartsAfresh) {
     VELDB3JAXRETID(1);
 }
 
+TEST(ChannelPool, UnloadingTheModuleLetsGoOfChannelsNeverGivenBack) {
+    veltest::ScratchDir dir;
+    jaxtest::WriteBytes(dir.file("T.DBF"), jaxtest::MakeTable({{"NAME", 'C', 4}}, {{{"ABCD"}}}));
+    const int blocks = plat::GlobalBlockCount(), files = plat::OpenFileCount();
+    plat::HINSTANCE module = plat::LoadModule("VELDB3.SYS");
+    ASSERT_GE(module, 32) << "VELDB3.SYS not found on VEL_PATH";
+    using GetId = int16_t (*)(int16_t);
+    using Jax = int16_t (*)(int16_t, int16_t, int16_t, void *);
+    using MsgProc = int32_t (*)(int16_t, int16_t, void *, void *);
+    auto getId = reinterpret_cast<GetId>(plat::GetModuleProc(module, "VelDb3JaxGetId"));
+    auto run = reinterpret_cast<Jax>(plat::GetModuleProc(module, "VelDb3Jax"));
+    auto msg = reinterpret_cast<MsgProc>(plat::GetModuleProc(module, "Db3MsgProc"));
+    ASSERT_TRUE(getId && run && msg);
+    ASSERT_EQ(getId(0), 1);
+    ASSERT_EQ(getId(0), 2);
+    ASSERT_EQ(run(1, 0, 0, const_cast<char *>("INDEX T NAME T")), 0);
+    // An index and a table held open through the record interface on channel 2.
+    ASSERT_EQ(msg(2, 101, nullptr, const_cast<char *>("T.NDX")), 0);
+    ASSERT_EQ(msg(2, 103, nullptr, const_cast<char *>("T.DBF")), 0);
+    EXPECT_GT(plat::GlobalBlockCount(), blocks);
+    EXPECT_EQ(plat::OpenFileCount(), files + 2);
+    EXPECT_TRUE(plat::FreeModule(module));  // neither channel given back
+    EXPECT_EQ(plat::ModuleReferenceCount(module), 0);
+    EXPECT_EQ(plat::GlobalBlockCount(), blocks);
+    EXPECT_EQ(plat::OpenFileCount(), files);
+}
+
 TEST(ChannelPool, NoMemoryAtStartGivesNoChannelAndHoldsNothing) {
     int blocks = plat::GlobalBlockCount();
     for (int n = 1; n <= 3; ++n) {
