@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kExitNoEngine = 255;
 constexpr int kExitUsage = 254;
+constexpr int kExitTableUnreadable = 253;  // a --table file that cannot be read or is no table
 
 const char kHelp[] =
     "usage: jax [options] 'COMMAND LINE' ...\n"
@@ -46,9 +47,10 @@ const char kHelp[] =
     "  jax \"LOCATE KELP2 TITLE=Lea... 1 999999 1\" \"INDEX KELP2 TITLE KELP2T\"\n"
     "\n"
     "Exit status: the result code of the last line that failed (every code is below 256),\n"
-    "0 when every line succeeded; 254 for a bad command line of jax itself, 255 when the\n"
-    "engine could not be loaded or gave no channel. The engine is found next to jax, in the\n"
-    "directories of VEL_PATH, or in the current directory.\n";
+    "0 when every line succeeded; 253 when a --table file cannot be read or is not a table,\n"
+    "254 for a bad command line of jax itself, 255 when the engine could not be loaded or\n"
+    "gave no channel. The engine is found next to jax, in the directories of VEL_PATH, or in\n"
+    "the current directory.\n";
 
 enum class Answer { Ask, Yes, No };
 
@@ -171,7 +173,7 @@ int main(int argc, char **argv) {
     if (options.lines.empty()) {
         int status = 0;
         for (const std::string &t : options.tables)
-            if (!jaxtool::DumpTable(t.c_str(), stdout, stderr)) status = kExitUsage;
+            if (!jaxtool::DumpTable(t.c_str(), stdout, stderr)) status = kExitTableUnreadable;
         return status;
     }
 
@@ -222,6 +224,6 @@ int main(int argc, char **argv) {
     engine.retId(channel);
     plat::FreeModule(engine.module);
     for (const std::string &t : options.tables)
-        if (!jaxtool::DumpTable(t.c_str(), stdout, stderr)) exitStatus = kExitUsage;
+        if (!jaxtool::DumpTable(t.c_str(), stdout, stderr)) exitStatus = kExitTableUnreadable;
     return exitStatus;
 }

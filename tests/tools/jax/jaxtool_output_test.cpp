@@ -70,11 +70,21 @@ TEST_F(JaxToolOutput, TableDumpShowsLiveAndMarkedRecords) {
                    "     3   |Legal |       4|\n");
     out = Jax("'CLONE T 1' --table T.DBF", &status);
     EXPECT_NE(out.find("     4 * |Legal |   10.50|\n"), std::string::npos) << out;
-    out = Jax("--table IN.ACD", &status);
-    EXPECT_EQ(status, 254);
-    EXPECT_NE(out.find("is not a dBASE table"), std::string::npos) << out;
-    Jax("--table NONE.DBF", &status);
-    EXPECT_EQ(status, 254);
+    // A table that cannot be read has a status of its own; 254 stays jax's own bad usage.
+    std::ofstream(dir_ / "SHORT.DBF", std::ios::binary) << std::string("\x03\x7e\x0c", 3);
+    struct Case {
+        const char *args, *says;
+    } unreadable[] = {
+        {"--table IN.ACD", "is not a dBASE table"},
+        {"--table NONE.DBF", "cannot read NONE.DBF"},
+        {"--table SHORT.DBF", "is not a table (3 bytes)"},
+        {"'COUNT T CAT=Tax' --table SHORT.DBF", "is not a table"},
+    };
+    for (const Case &c : unreadable) {
+        out = Jax(c.args, &status);
+        EXPECT_EQ(status, 253) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
     Jax("--table", &status);
     EXPECT_EQ(status, 254);
     out = Jax("--help", &status);
