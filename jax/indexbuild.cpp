@@ -46,6 +46,12 @@ int16_t DescribeKey(const FieldInfo &field, KeyField *key) {
     switch (field.type()) {
     case 'L': return ts::SetErrorCell(165);
     case 'M': return ts::SetErrorCell(166);
+    default: break;
+    }
+    // A field of width 0 holds no key text: its descriptor is damaged, as a header whose fields
+    // do not fit its records is.
+    if (field.width() == 0) return ts::SetErrorCell(ts::kErrTableRead);
+    switch (field.type()) {
     case 'C':
         key->keyLength = AskKeyLength(field.width());
         if (key->keyLength == 0) return ts::SetErrorCell(54);

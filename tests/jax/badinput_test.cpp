@@ -5,6 +5,7 @@
 #include <string>
 
 #include "jax/jaxengine.h"
+#include "platform/msgbox.h"
 #include "testtable.h"
 
 namespace {
@@ -63,6 +64,32 @@ TEST_F(BadInput, AHeaderWithAWrongVersionOrNoFields) {
     bytes = good_;
     plat::StoreU16(&bytes[10], 4001);
     ExpectRefused(bytes, 102);
+}
+
+TEST_F(BadInput, AKeyFieldOfWidthZero) {
+    // A damaged descriptor: INDEX and SORT asked no question, so there is no No to report (54);
+    // the table is damaged (44), whatever the field's type and with --yes or without.
+    for (char type : {'C', 'N', 'D'}) {
+        SCOPED_TRACE(type);
+        std::string bytes = jaxtest::MakeTable({{"NAME", type, 0}, {"TAG", 'C', 4}},
+                                               {{{"", "ab"}}, {{"", "cd"}}});
+        for (bool yes : {false, true}) {
+            plat::SetMessageBoxHandler([yes](const plat::ShownMessageBox &) {
+                return int16_t(yes ? plat::kIdYes : plat::kIdNo);
+            });
+            plat::ClearMessageBoxLog();
+            for (const char *line : {"INDEX T NAME TI", "SORT T NAME S"}) {
+                jaxtest::WriteBytes("T.DBF", bytes);
+                EXPECT_EQ(Run(line), 44) << line;
+                EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), bytes) << line;
+                for (const char *name : {"S.DBF", "TI.NDX", "JAXTEMP.NDX"})
+                    EXPECT_FALSE(jaxtest::Exists(name)) << line << " left " << name;
+                ExpectNothingHeld();
+            }
+            EXPECT_TRUE(plat::MessageBoxLog().empty());
+        }
+        plat::SetMessageBoxHandler(nullptr);
+    }
 }
 
 TEST_F(BadInput, ATruncatedHeader) { ExpectRefused(good_.substr(0, 20), 44); }
