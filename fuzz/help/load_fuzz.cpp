@@ -1,6 +1,7 @@
 // Loads random bytes as a help file and walks everything the viewer would read of it: every
-// topic block with its links, the index, the cross-references (into the same file), the
-// foreign link texts; and the dump of hlxc, whose source must compile back to the same dump.
+// topic block with its links, laid out as the window lays out its views (wrapped text, index
+// lines), the index, the cross-references (into the same file), the foreign link texts; and the
+// dump of hlxc, whose source must compile back to the same dump.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "help/help.h"
+#include "help/viewer/view_lines.h"
 #include "platform/platform.h"
 #include "tools/hlxc/hlxc.h"
 #include "fuzz/support/work_dir.h"
@@ -18,6 +20,27 @@ const char *kFile = "FUZZ.HLX";
 
 void EnterScratchDirectory() { velfuzz::EnterWorkDir(); }
 
+// The window's layout of a description: every wrapped line lies inside the text, in order, and
+// holds something unless its paragraph is empty; the column has room for every link.
+void LayOut(const help::Description &d) {
+    auto measure = [](std::string_view s) { return int(s.size()) * 7; };
+    for (int width : {1, 7, 524}) {
+        std::vector<std::string_view> lines = help::WrapDescription(d.text, width, measure);
+        const char *at = d.text.data();
+        for (std::string_view line : lines) {
+            if (line.data() < at || line.data() + line.size() > d.text.data() + d.text.size())
+                __builtin_trap();
+            if (line.size() > 1 && measure(line) > width) __builtin_trap();  // a line that does not fit
+            at = line.data() + line.size();
+        }
+        help::DescriptionShape shape = help::ShapeDescription(int(lines.size()), 16, 16, int(d.links.size()));
+        if (shape.textLines != int(lines.size())) __builtin_trap();
+        for (size_t j = 0; j < d.links.size(); ++j)
+            if (shape.LinkAt(shape.firstLinkLine() + int(j)) != int(j)) __builtin_trap();
+        if (help::DescriptionScrollEnd(int(lines.size()), shape.linkCount, 249, 16) < 0) __builtin_trap();
+    }
+}
+
 void WalkBlock(const help::HelpFile &file, const help::HlxTopic &record, bool index) {
     help::HelpBlock block;
     if (help::ReadTopicBlock(file.path(), record, &block) != help::BlockStatus::Ok) return;
@@ -26,12 +49,16 @@ void WalkBlock(const help::HelpFile &file, const help::HlxTopic &record, bool in
     std::vector<uint16_t> links;
     if (index) {
         std::vector<help::IndexGroup> groups;
-        if (help::ParseIndex(bytes, record, &groups))
+        if (help::ParseIndex(bytes, record, &groups)) {
             for (const auto &g : groups) links.insert(links.end(), g.links.begin(), g.links.end());
+            // The Index view scrolls over exactly the lines the index record counts.
+            if (help::IndexLines(groups).size() != record.textLength.get()) __builtin_trap();
+        }
     } else {
         help::Description d;
         if (help::ParseDescription(bytes, record, &d)) {
             help::DescriptionLines(d.text);
+            LayOut(d);
             links = d.links;
         }
     }
