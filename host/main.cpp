@@ -30,6 +30,7 @@ const Subcommand kSubcommands[] = {
     {"forminfo", "FILE.VOR [--script FILE] [--headless]", "asks for a form's information, stores it", FormInfoCommand},
     {"msgshow", "ID [--script FILE] [--headless]", "shows message ID of VELMSG.SYS", MsgShowCommand},
     {"help", "[FILE.hlx] [TOPIC] [--script FILE] [--headless]", "shows a help file in VELHELP.SYS", HelpCommand},
+    {"objlib", "[LIBRARY] [--data FILE] [--script FILE] [--headless]", "the object library; prints the object opened", ObjlibCommand},
 };
 
 int Help(FILE *out) {

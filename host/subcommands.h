@@ -13,5 +13,6 @@ int KelpCommand(const Args &args);      // command_kelp.cpp
 int FormInfoCommand(const Args &args);  // command_forminfo.cpp
 int MsgShowCommand(const Args &args);   // command_msgshow.cpp
 int HelpCommand(const Args &args);      // command_help.cpp
+int ObjlibCommand(const Args &args);    // command_objlib.cpp
 
 }  // namespace velhost

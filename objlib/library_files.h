@@ -40,6 +40,10 @@ LibStatus OpenObject(LibraryDialog &dialog, const LibraryPaths &paths, plat::Fil
 // in `file` at its end, where the caller writes the object's data.
 LibStatus AddObject(LibraryDialog &dialog, const LibraryPaths &paths, plat::FileGuard *file);
 
+// Makes sure the directory has a free slot, growing it as AddObject would (with its codes), so
+// that a command made of several steps can do the one that needs new room first.
+LibStatus ReserveSlot(LibraryDialog &dialog, const LibraryPaths &paths);
+
 // Rewrites the library with 8 more directory slots through the temporary file. `library` is
 // the library open for reading and writing with `header` read; on success it is the new
 // library, open again, with its header read. On failure the library is as it was (or, when

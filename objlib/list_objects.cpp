@@ -28,8 +28,10 @@ LibStatus ListObjects(LibraryDialog &dialog, const LibraryPaths &paths) {
     }
     file.reset();
 
+    // A remembered position the list does not have (the file was changed by another program,
+    // or is damaged) is forgotten rather than refused, so that the library stays usable.
     int last = header.lastSelection.get();
-    if (last != -1 && !dialog.SelectItem(last)) return Fail(dialog, 0x3014);
+    if (last >= 0 && last < dialog.ItemCount() && !dialog.SelectItem(last)) return Fail(dialog, 0x3014);
     if (!dialog.SelectionChanged()) return Fail(dialog, 0x3015);
 
     int total = dialog.ItemCount();

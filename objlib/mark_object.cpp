@@ -44,6 +44,7 @@ LibStatus MarkObject(LibraryDialog &dialog, const LibraryPaths &paths, MarkActio
     case FindResult::Found: break;
     }
 
+    const LbxEntry original = entry;
     int marked = dialog.MarkedCount();
     switch (action) {
     case MarkAction::Delete:
@@ -84,7 +85,11 @@ LibStatus MarkObject(LibraryDialog &dialog, const LibraryPaths &paths, MarkActio
     }
 
     if (!SeekTo(file.get(), EntryOffset(index))) return Fail(dialog, 0x3085);
-    if (!WriteExact(file.get(), &entry, sizeof entry)) return Fail(dialog, 0x3086);
+    if (!WriteExact(file.get(), &entry, sizeof entry)) {
+        // A write that stopped part way would leave a torn entry: put the old one back.
+        plat::WriteFileAt(file.get(), int64_t(EntryOffset(index)), &original, sizeof original);
+        return Fail(dialog, 0x3086);
+    }
 
     if (!dialog.RemoveItem(position)) return Fail(dialog, 0x3087);
     int added = dialog.AddItem(EntryText(entry));

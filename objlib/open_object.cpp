@@ -29,9 +29,11 @@ LibStatus OpenObject(LibraryDialog &dialog, const LibraryPaths &paths, plat::Fil
     case FindResult::NotFound: return Fail(dialog, 0x3077);
     case FindResult::Found: break;
     }
-    // Data beyond the end of the file belongs to no object: the directory is damaged.
+    // Data inside the directory or beyond the end of the file belongs to no object: the
+    // directory is damaged, and the host must not be handed the directory as an object's data.
     int64_t length = SeekToEnd(file.get());
     if (length < 0 || entry.dataOffset.get() > uint64_t(length) ||
+        entry.dataOffset.get() < DataStart(header.slotCount.get()) ||
         !SeekTo(file.get(), entry.dataOffset.get()))
         return Fail(dialog, 0x3076);
     *out = std::move(file);

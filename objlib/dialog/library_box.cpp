@@ -173,10 +173,23 @@ void LibraryBox::Replace() {
     if (!states_.replace) return;
     // The new object takes the old one's name, whatever part of it was typed.
     const std::string name = SelectedName();
+    // Replace is a mark in place and an Add. The room the Add may need is made first, through
+    // the temporary file, so that a full disk stops the command before anything has changed.
+    if (!Handled(ReserveSlot(*this, paths_))) return;
     LibStatus marked = MarkObject(*this, paths_, MarkAction::Replace);
     if (marked.result == LibResult::Refused || !Handled(marked)) return;
     SetNameText(name);
-    AddNamed();
+    LibStatus added = AddObject(*this, paths_, &file_);
+    if (added.ok()) {
+        mode_ = kModeAdded;
+        End(kEndOpened);
+        return;
+    }
+    // The new object has no entry: the old one takes its name back, so that the library is as
+    // it was (Undelete clears the mark and its flag, Rename restores the name and its sum).
+    if (MarkObject(*this, paths_, MarkAction::Undelete).ok())
+        MarkObject(*this, paths_, MarkAction::Rename, name);
+    EndFailed();
 }
 
 void LibraryBox::Mark(MarkAction action) {

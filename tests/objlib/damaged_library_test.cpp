@@ -80,7 +80,7 @@ TEST_F(DamagedLibraryTest, DataOffsetsThatLie) {
     } cases[] = {
         {"backwards", 170, 166, 0},
         {"beyond the end", 164, 9000, 0x3076},
-        {"into the directory", 40, 170, 0},
+        {"into the directory", 170, 40, 0x3076},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +99,23 @@ TEST_F(DamagedLibraryTest, DataOffsetsThatLie) {
         EXPECT_FALSE(Exists(objlib::kTempFileName));
         EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
         EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
+    }
+}
+
+// A remembered selection the list does not have is forgotten: the library still lists.
+TEST_F(DamagedLibraryTest, LastSelectionBeyondTheList) {
+    for (int16_t last : {2, 300, -2, -32768}) {
+        SCOPED_TRACE(last);
+        Bytes lib = RawLibrary(11, 2, 2, {{' ', "A", 164}, {' ', "B", 165}}, "ab");
+        plat::StoreU16(&lib[6], uint16_t(last));
+        WriteBytes(objlib::kLibraryFileName, lib);
+        FakeDialog d;
+        ClearBoxes();
+        EXPECT_TRUE(objlib::ListObjects(d, paths_).ok());
+        EXPECT_EQ(d.selected, -1);
+        EXPECT_EQ(d.items, (std::vector<std::string>{" A", " B"}));
+        EXPECT_TRUE(BoxTexts().empty());
+        EXPECT_EQ(Library(), lib);
     }
 }
 

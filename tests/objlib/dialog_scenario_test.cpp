@@ -1,5 +1,9 @@
 // The object library dialog played by scenario scripts (tests/objlib/scripts) over libraries
 // built here, and the library each leaves.
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "dialog_support.h"
 #include "objlib/lbx_io.h"
 
@@ -107,6 +111,98 @@ TEST_F(DialogScenarioTest, AMissingLibraryIsCreatedOnlyWhenTheUserSaysYes) {
     HostRun run = Play("create_library.vel");
     EXPECT_EQ(Objects(Library()), (std::vector<Object>{{" First", "first data"}}));
     EXPECT_EQ(HeaderField(Library(), 10), 8);  // the first Add grew the directory
+}
+
+// ---- bad input ----------------------------------------------------------------------------------
+
+TEST_F(DialogScenarioTest, ADamagedHeaderOrAnOldVersionIsRefusedAndLeftAlone) {
+    struct Case {
+        const char *why, *script;
+        Bytes library;
+    } cases[] = {
+        {"more entries than slots", "damaged_header.vel",
+         RawLibrary(11, 3, 2, {{' ', "A", 164}, {' ', "B", 165}}, "ab")},
+        {"version 10", "bad_version.vel", RawLibrary(10, 1, 1, {{' ', "A", 98}}, "a")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteBytes(objlib::kLibraryFileName, c.library);
+        Play(c.script);
+        EXPECT_EQ(Library(), c.library);
+    }
+}
+
+TEST_F(DialogScenarioTest, DataOutsideTheDataAreaIsNeitherOpenedNorPacked) {
+    struct Case {
+        const char *why;
+        uint32_t first, second;
+    } cases[] = {{"beyond the end of the file", 164, 9000}, {"inside the directory", 170, 40}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const Bytes lib = RawLibrary(11, 2, 2, {{' ', "A", c.first}, {'*', "B", c.second}}, "aaaabbbb");
+        WriteBytes(objlib::kLibraryFileName, lib);
+        Play("damaged_offsets.vel");
+        EXPECT_EQ(Objects(Library()), Objects(lib));
+        EXPECT_FALSE(Exists(objlib::kTempFileName));
+    }
+}
+
+TEST_F(DialogScenarioTest, NamesStopAtFortyCharacters) {
+    BuildFurniture();
+    Play("names.vel");
+    const std::vector<Object> objects = Objects(Library());
+    ASSERT_EQ(objects.size(), 5u);
+    EXPECT_EQ(objects[0].text, " 0123456789012345678901234567890123456789");  // Chair renamed
+    EXPECT_EQ(objects[4].text, " ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn");
+    EXPECT_EQ(EntryOf(Library(), 5).nameSum, objlib::NameSum(objects[4].text.substr(1)));
+}
+
+// The temporary file cannot be made beside the library (a directory holds its name): growing
+// and packing are refused with their codes, and the library stays as it was.
+TEST_F(DialogScenarioTest, NoRoomForTheTemporaryFileLeavesTheLibraryAsItWas) {
+    BuildFullLibrary();
+    const Bytes before = Library();
+    ASSERT_EQ(mkdir(Path(objlib::kTempFileName).c_str(), 0755), 0);
+    Play("no_room.vel");
+    EXPECT_EQ(Library(), before);
+}
+
+// ---- velhost objlib ------------------------------------------------------------------------------
+
+TEST_F(DialogScenarioTest, VelhostStoresTheAddedDataAndPrintsTheOpenedObject) {
+    BuildFurniture();
+    ASSERT_EQ(mkdir(Path("lib").c_str(), 0755), 0);
+    ASSERT_EQ(std::rename(Path(objlib::kLibraryFileName).c_str(), Path("lib/VelUser.lbx").c_str()), 0);
+    veltest::WriteText(Path("vase.txt"), "a blue vase\r\n");
+    veltest::WriteBytes(Path("chip.bin"), {0x00, 0x01, 'c', 'h', 'i', 'p', 0xff});
+
+    HostRun run = RunVelhost("objlib lib --data vase.txt --headless --script '" + ScriptPath("host_add.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(run.Has("added \"Vase\", 13 bytes from vase.txt")) << run.out;
+    run = RunVelhost("objlib lib/VelUser.lbx --data chip.bin --headless --script '" +
+                     ScriptPath("host_add_binary.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<Object> objects = Objects(ReadBytes("lib/VelUser.lbx"));
+    ASSERT_EQ(objects.size(), 6u);
+    EXPECT_EQ(objects[4], (Object{" Vase", "a blue vase\r\n"}));
+    EXPECT_EQ(objects[5], (Object{" Chip", std::string("\0\x01" "chip\xff", 7)}));
+
+    run = RunVelhost("objlib lib --headless --script '" + ScriptPath("host_open.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(run.Has("object \"Vase\", 13 bytes")) << run.out;
+    EXPECT_TRUE(run.Has("a blue vase\r")) << run.out;
+    run = RunVelhost("objlib lib --headless --script '" + ScriptPath("host_open_binary.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(run.Has("object \"Chip\", 7 bytes")) << run.out;
+    EXPECT_TRUE(run.Has("00000000  00 01 63 68 69 70 ff                             ..chip.")) << run.out;
+    EXPECT_EQ(plat::ProfileString("ArdVel", "Path3"), "lib");
+}
+
+TEST_F(DialogScenarioTest, VelhostRefusesALibraryNotNamedVelUser) {
+    veltest::WriteText(Path("Other.lbx"), "x");
+    HostRun run = RunVelhost("objlib Other.lbx --headless");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("the library is always named VelUser.lbx"), std::string::npos) << run.out;
 }
 
 }  // namespace

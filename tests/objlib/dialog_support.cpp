@@ -13,9 +13,12 @@ bool HostRun::Has(const std::string &line) const {
     return false;
 }
 
-HostRun PlayScript(const std::string &name) {
-    const std::string command = "timeout 60 '" VEL_BIN_DIR "/velhost' --script '" VEL_OBJLIB_SCRIPTS "/" +
-                                name + "' >.out 2>&1";
+std::string ScriptPath(const std::string &name) { return VEL_OBJLIB_SCRIPTS "/" + name; }
+
+HostRun PlayScript(const std::string &name) { return RunVelhost("--script '" + ScriptPath(name) + "'"); }
+
+HostRun RunVelhost(const std::string &arguments) {
+    const std::string command = "timeout 60 '" VEL_BIN_DIR "/velhost' " + arguments + " >.out 2>&1";
     int raw = std::system(command.c_str());
     HostRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -51,6 +54,15 @@ void DialogTest::BuildFurniture() {
     Relist();
     ASSERT_TRUE(Mark(" Desk", objlib::MarkAction::Delete).ok());
     ASSERT_TRUE(objlib::SaveSelection(dialog_, paths_).ok());
+}
+
+void DialogTest::BuildFullLibrary() {
+    BuildFurniture();
+    ASSERT_TRUE(objlib::PackLibrary(dialog_, paths_).ok());
+    Relist();
+    ASSERT_TRUE(Mark(" Table", objlib::MarkAction::Delete).ok());
+    ASSERT_TRUE(objlib::SaveSelection(dialog_, paths_).ok());
+    ASSERT_EQ(HeaderField(Library(), 8), HeaderField(Library(), 10));
 }
 
 }  // namespace objlibtest

@@ -15,7 +15,11 @@ struct HostRun {
     bool Has(const std::string &line) const;
 };
 
-// Plays tests/objlib/scripts/NAME headless in the current (scratch) directory.
+// Runs velhost with the arguments in the current (scratch) directory.
+HostRun RunVelhost(const std::string &arguments);
+// The path of tests/objlib/scripts/NAME.
+std::string ScriptPath(const std::string &name);
+// Plays the script headless.
 HostRun PlayScript(const std::string &name);
 
 // An entry as the list shows it, with its data.
@@ -32,6 +36,9 @@ class DialogTest : public LibraryTest {
 protected:
     // Chair, Table, ~Lamp and Desk (marked for deletion), each with "<name> data".
     void BuildFurniture();
+    // Chair, Table (marked for deletion) and ~Lamp, in a directory without a free slot, so that
+    // Add and Replace grow it through the temporary file.
+    void BuildFullLibrary();
 };
 
 }  // namespace objlibtest
