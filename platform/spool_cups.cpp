@@ -16,7 +16,10 @@ struct HttpClose {
 };
 using Connection = std::unique_ptr<http_t, HttpClose>;
 
+// The server is looked up afresh for every connection (CUPS_SERVER, else the client settings),
+// so that a changed setting is seen at once, as WIN.INI's are.
 Connection Connect() {
+    cupsSetServer(nullptr);
     return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                    30000, nullptr));
 }
