@@ -33,6 +33,7 @@ const char kUsage[] =
     "  record|CATEGORY|TITLE|FILE|FLAGS|FORMNUM|YYYYMMDD|DEPARTMENT|DESIGNER|DESCRIPTION\n"
     "        FLAGS: * deleted, X removed from the category, n no form file; a form file\n"
     "        FILE.VOR is written from the first record naming it\n"
+    "  many|CATEGORY|TITLE|FILE|N|FLAGS          N records titled TITLE 001 to TITLE N\n"
     "  bytes|NAME|HEX BYTES                    a file of exactly these bytes\n"
     "  damage|catalogue|count=N|reclen=N|cut=N a header record count, record length, or the\n"
     "  damage|icon|...                         file cut to N bytes\n"

@@ -278,6 +278,24 @@ bool WriteFixture(const std::string &dir, const std::string &listPath, std::stri
                 if (!WriteFormFile(kelp + "/" + f.fileName + ".VOR", f)) return false;
             formFiles[f.fileName] = true;
             records.push_back(f);
+        } else if (p[0] == "many" && p.size() >= 5) {
+            // N records of one category: TITLE 001 to TITLE N, all naming the form file FILE.
+            int n = std::atoi(p[4].c_str());
+            std::string flags = p.size() > 5 ? p[5] : "";
+            for (int i = 1; i <= n; ++i) {
+                FormRecord f;
+                f.category = p[1];
+                char title[64];
+                std::snprintf(title, sizeof title, "%s %03d", p[2].c_str(), i);
+                f.title = title;
+                f.fileName = p[3];
+                f.deleted = flags.find('*') != std::string::npos;
+                f.removed = flags.find('X') != std::string::npos;
+                if (!formFiles.count(f.fileName) && flags.find('n') == std::string::npos)
+                    if (!WriteFormFile(kelp + "/" + f.fileName + ".VOR", f)) return false;
+                formFiles[f.fileName] = true;
+                records.push_back(f);
+            }
         } else if (p[0] == "bytes" && p.size() == 3) {
             bool ok;
             std::vector<uint8_t> bytes = ParseHex(p[2], &ok);
