@@ -66,6 +66,7 @@ bool LooksLikeText(const std::vector<uint8_t> &bytes) {
 }
 
 void PrintData(const std::vector<uint8_t> &bytes) {
+    if (bytes.empty()) return;
     if (LooksLikeText(bytes)) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         if (!bytes.empty() && bytes.back() != '\n') std::printf("\n");

@@ -113,6 +113,15 @@ TEST_F(DialogScenarioTest, AMissingLibraryIsCreatedOnlyWhenTheUserSaysYes) {
     EXPECT_EQ(HeaderField(Library(), 10), 8);  // the first Add grew the directory
 }
 
+TEST_F(DialogScenarioTest, HelpOpensTheObjectLibrarysHelpFile) {
+    BuildFurniture();
+    // The shipped help file, in the help directory (the current one).
+    const Bytes help = veltest::ReadBytes(VEL_BIN_DIR "/VelLib.hlx");
+    ASSERT_FALSE(help.empty());
+    WriteBytes("VelLib.hlx", help);
+    Play("help.vel");
+}
+
 // ---- bad input ----------------------------------------------------------------------------------
 
 TEST_F(DialogScenarioTest, ADamagedHeaderOrAnOldVersionIsRefusedAndLeftAlone) {
@@ -195,6 +204,13 @@ TEST_F(DialogScenarioTest, VelhostStoresTheAddedDataAndPrintsTheOpenedObject) {
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(run.Has("object \"Chip\", 7 bytes")) << run.out;
     EXPECT_TRUE(run.Has("00000000  00 01 63 68 69 70 ff                             ..chip.")) << run.out;
+    // Without --data the new object is empty, and opens as such.
+    run = RunVelhost("objlib lib --headless --script '" + ScriptPath("host_add_empty.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(run.Has("added \"Empty\", 0 bytes (no --data FILE)")) << run.out;
+    run = RunVelhost("objlib lib --headless --script '" + ScriptPath("host_open_empty.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(run.Has("object \"Empty\", 0 bytes")) << run.out;
     EXPECT_EQ(plat::ProfileString("ArdVel", "Path3"), "lib");
 }
 
