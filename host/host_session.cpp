@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "host_window.h"
 
@@ -40,6 +41,23 @@ int UsageError(const std::string &message, const char *usage) {
     return 2;
 }
 
+namespace {
+
+// SDL falls back to its offscreen driver when no display opens: a window nobody sees, waiting
+// for input that never comes. Unless SDL_VIDEODRIVER says otherwise, the screen is the display
+// the session names, or none.
+bool DisplayDriverChosen() {
+    const char *chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return true;
+    const char *wayland = std::getenv("WAYLAND_DISPLAY"), *x11 = std::getenv("DISPLAY");
+    bool hasWayland = wayland && *wayland, hasX11 = x11 && *x11;
+    if (!hasWayland && !hasX11) return false;
+    setenv("SDL_VIDEODRIVER", hasWayland && hasX11 ? "wayland,x11" : hasWayland ? "wayland" : "x11", 1);
+    return true;
+}
+
+}  // namespace
+
 int RunAsHost(const HostOptions &o, bool onScreen, const HostAction &action) {
     if (o.width && !SetScreenSize(o.width, o.height)) {
         std::fprintf(stderr, "velhost: a screen of %dx%d cannot be made\n", o.width, o.height);
@@ -49,9 +67,15 @@ int RunAsHost(const HostOptions &o, bool onScreen, const HostAction &action) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
-    if (onScreen && !UseScreenBackend("velhost")) {
-        std::fprintf(stderr, "velhost: no screen can be opened (is DISPLAY set?)\n");
-        return 3;
+    if (onScreen) {
+        bool tried = DisplayDriverChosen();
+        if (!tried || !UseScreenBackend("velhost")) {
+            std::fprintf(stderr, "velhost: no screen can be opened (is DISPLAY set?)\n");
+            std::fflush(stderr);
+            // What the display libraries loaded for the attempt keep is theirs (see below).
+            if (tried) _exit(3);
+            return 3;
+        }
     }
     HWND host = CreateHostWindow();
     int status = 0;

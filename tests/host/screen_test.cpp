@@ -122,11 +122,60 @@ TEST(ScreenBackend, ShowsTheDemoUnderXvfbAndTakesAScreenshot) {
     cairo_surface_destroy(shot);
 }
 
+// The catalogue's main window on a sample KELP directory, shown in the SDL2 window: its caption,
+// the pictures of the categories in their slots, the selection frame, the red of the logo and
+// the titles of the chosen category, as the screen shows them.
+TEST(ScreenBackend, ShowsTheCataloguesMainWindowUnderXvfb) {
+    std::string xvfb = FindProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display(xvfb);
+    ASSERT_FALSE(display.display().empty()) << "no Xvfb display could be started";
+    TempDir dir;
+    ASSERT_EQ(std::system(("'" VEL_BIN_DIR "/kelpsample' '" + dir.path() + "' >/dev/null").c_str()), 0);
+    auto run = RunHost(dir, "kelp --script '" + ScriptPath("kelp_screen.vel") + "'",
+                       "DISPLAY=" + display.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.Has("no form was chosen")) << run.out;
+    cairo_surface_t *shot = cairo_image_surface_create_from_png((dir.path() + "/kelp-screen.png").c_str());
+    ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(shot), 1024);
+    ASSERT_EQ(cairo_image_surface_get_height(shot), 768);
+    // Colours the window is made of: the active caption, the face, the white of the title list,
+    // the red circle of the first category's picture, the blue square of the second, the black
+    // of the selection frame and the red of the logo's letters.
+    struct Colour {
+        uint32_t rgb;
+        int least;  // pixels
+        const char *what;
+    };
+    const Colour colours[] = {{0x000080, 5000, "caption"},          {0xC0C0C0, 50000, "face"},
+                              {0xFFFFFF, 30000, "title list"},      {0xD91919, 60, "first picture"},
+                              {0x1973D9, 60, "second picture"},     {0x000000, 500, "frames and text"},
+                              {0xFF0000, 20, "the logo's letters"}, {0x3F3F3F, 1000, "the inverted selection frame"}};
+    for (const Colour &c : colours) {
+        int n = 0;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) n += Pixel(shot, x, y) == c.rgb;
+        EXPECT_GE(n, c.least) << c.what;
+    }
+    cairo_surface_destroy(shot);
+}
+
 TEST(ScreenBackend, WithoutADisplayTheDemoSaysSo) {
     TempDir dir;
     auto run = RunHost(dir, "demo", "DISPLAY= SDL_VIDEODRIVER=x11");
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("no screen can be opened"), std::string::npos) << run.err;
+}
+
+// Left to itself, SDL would open its offscreen driver: a window nobody sees, waiting for ever.
+TEST(ScreenBackend, NoDisplayOrOneThatCannotBeOpenedIsNoScreenWhateverSdlWouldFallBackTo) {
+    for (const char *display : {"DISPLAY= WAYLAND_DISPLAY=", "DISPLAY=:987 WAYLAND_DISPLAY="}) {
+        TempDir dir;
+        auto run = RunHost(dir, "kelp", std::string("SDL_VIDEODRIVER= ") + display);
+        EXPECT_EQ(run.status, 3) << display << "\n" << run.err;
+        EXPECT_NE(run.err.find("no screen can be opened"), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace
