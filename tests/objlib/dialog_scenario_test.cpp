@@ -122,6 +122,40 @@ TEST_F(DialogScenarioTest, HelpOpensTheObjectLibrarysHelpFile) {
     Play("help.vel");
 }
 
+TEST_F(DialogScenarioTest, AConfigurationFileKeepsTheListEmpty) {
+    BuildFurniture();
+    Play("config_present.vel");
+}
+
+TEST_F(DialogScenarioTest, ALibraryThatCannotBeCreatedShowsBothCodes) {
+    HostRun run = Play("create_fails.vel");
+    EXPECT_FALSE(Exists("nowhere"));
+}
+
+TEST_F(DialogScenarioTest, AboutEnterWithNothingToOpenAndExit) {
+    BuildFurniture();
+    // The last Open remembered Table; Exit forgets it.
+    Bytes lib = Library();
+    plat::StoreU16(&lib[6], 1);
+    WriteBytes(objlib::kLibraryFileName, lib);
+    Play("exit_about.vel");
+    EXPECT_EQ(int16_t(HeaderField(Library(), 6)), -1);
+}
+
+TEST_F(DialogScenarioTest, PackShowsTheWaitCursor) {
+    BuildFurniture();
+    HostRun run = Play("pack_furniture.vel");
+    EXPECT_TRUE(run.Has("cursor wait")) << run.out;
+    EXPECT_EQ(Objects(Library()).size(), 3u);
+}
+
+// The handle verbs take the last result for a file: one that is none fails the script.
+TEST_F(DialogScenarioTest, HandleVerbsOnAResultThatIsNoFileFailTheScript) {
+    HostRun run = PlayScript("handle_misuse.vel");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("handle_misuse.vel line 3: handle 11 cannot be read"), std::string::npos) << run.out;
+}
+
 // ---- bad input ----------------------------------------------------------------------------------
 
 TEST_F(DialogScenarioTest, ADamagedHeaderOrAnOldVersionIsRefusedAndLeftAlone) {
