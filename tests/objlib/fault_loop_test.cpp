@@ -3,34 +3,12 @@
 // file; every operation reports a code, closes its files and frees its blocks.
 #include "library_test_support.h"
 #include "objlib/lbx_io.h"
+#include "support/fault_loop.h"
 
 namespace objlibtest {
 namespace {
 
 using plat::fault::Op;
-
-struct Fault {
-    Op op;
-    bool shortTransfer;
-};
-constexpr Fault kFaults[] = {
-    {Op::Open, false},  {Op::Read, false},  {Op::Write, false}, {Op::Seek, false},
-    {Op::Close, false}, {Op::Alloc, false}, {Op::Delete, false}, {Op::Rename, false},
-    {Op::Read, true},   {Op::Write, true},
-};
-
-void Arm(const Fault &f, int n) {
-    if (f.shortTransfer) {
-        plat::fault::ShortNth(f.op, n, 3);
-    } else {
-        plat::fault::FailNth(f.op, n, f.op == Op::Write ? plat::kDosDiskFull : plat::kDosAccessDenied);
-    }
-}
-
-std::string Describe(const Fault &f, int n) {
-    return "op " + std::to_string(int(f.op)) + (f.shortTransfer ? " short" : " fail") + " call " +
-           std::to_string(n);
-}
 
 class FaultLoopTest : public LibraryTest {
 protected:
@@ -71,36 +49,30 @@ protected:
         ASSERT_TRUE(operation().ok());
         const Bytes after = Library();
         ASSERT_NE(after, before);
-        for (const Fault &f : kFaults) {
-            for (int n = 1; n < 200; ++n) {
-                SCOPED_TRACE(Describe(f, n));
-                WriteBytes(objlib::kLibraryFileName, before);
-                plat::fault::Reset();
-                ClearBoxes();
-                armAfterSetup_ = [&] { Arm(f, n); };
-                objlib::LibStatus status = operation();
-                bool fired = plat::fault::Fired();
-                plat::fault::Reset();
-                const Bytes now = Library();
-                EXPECT_TRUE(now == before || now == after) << "the library is neither old nor new";
-                EXPECT_FALSE(Exists(objlib::kTempFileName));
-                // Only a failed delete of the old copy, after the new library is in place,
-                // leaves it behind; the next rewrite clears it.
-                if (Exists(objlib::kBackupFileName)) {
-                    EXPECT_TRUE(f.op == Op::Delete && now == after);
-                    std::remove(Path(objlib::kBackupFileName).c_str());
-                }
-                EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
-                EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
-                if (status.ok()) {
-                    EXPECT_EQ(now, after);
-                    EXPECT_TRUE(BoxTexts().empty());
-                } else {
-                    EXPECT_EQ(BoxTexts().size(), 1u);
-                }
-                if (!fired) break;
+        veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+            SCOPED_TRACE(point.Describe());
+            WriteBytes(objlib::kLibraryFileName, before);
+            ClearBoxes();
+            armAfterSetup_ = [&] { point.Arm(); };
+            objlib::LibStatus status = operation();
+            const Bytes now = Library();
+            EXPECT_TRUE(now == before || now == after) << "the library is neither old nor new";
+            EXPECT_FALSE(Exists(objlib::kTempFileName));
+            // Only a failed delete of the old copy, after the new library is in place, leaves it
+            // behind; the next rewrite clears it.
+            if (Exists(objlib::kBackupFileName)) {
+                EXPECT_TRUE(point.kind().op == Op::Delete && now == after);
+                std::remove(Path(objlib::kBackupFileName).c_str());
             }
-        }
+            EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
+            EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
+            if (status.ok()) {
+                EXPECT_EQ(now, after);
+                EXPECT_TRUE(BoxTexts().empty());
+            } else {
+                EXPECT_EQ(BoxTexts().size(), 1u);
+            }
+        });
     }
 
     std::function<void()> armAfterSetup_ = [] {};
@@ -146,38 +118,36 @@ TEST_F(FaultLoopTest, InPlaceOperationsReportAndRelease) {
     };
     answer_ = plat::kIdYes;  // Create overwrites
     for (const Named &o : operations) {
-        for (const Fault &f : kFaults) {
-            for (int n = 1; n < 200; ++n) {
-                SCOPED_TRACE(std::string(o.name) + " " + Describe(f, n));
-                WriteBytes(objlib::kLibraryFileName, start);
-                FakeDialog d;
-                ASSERT_TRUE(objlib::ListObjects(d, paths_).ok());
-                ASSERT_TRUE(d.SelectText(" A"));
-                plat::fault::Reset();
-                ClearBoxes();
-                Arm(f, n);
-                objlib::LibStatus status = o.run(d);
-                bool fired = plat::fault::Fired();
-                plat::fault::Reset();
-                EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
-                EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
-                EXPECT_FALSE(Exists(objlib::kTempFileName));
-                if (!status.ok()) {
-                    ASSERT_FALSE(plat::MessageBoxLog().empty());
-                    EXPECT_EQ(plat::MessageBoxLog().back().caption, "Object Library Error");
-                }
-                if (Exists(objlib::kLibraryFileName)) {
-                    FakeDialog again;
-                    ClearBoxes();
-                    EXPECT_TRUE(objlib::ListObjects(again, paths_).ok()) << BoxTexts().size();
-                } else {
-                    // Only a Create whose header could not be written leaves no library.
-                    EXPECT_STREQ(o.name, "create");
-                    EXPECT_EQ(status.code, 0x3051);
-                }
-                if (!fired) break;
+        SCOPED_TRACE(o.name);
+        veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+            SCOPED_TRACE(point.Describe());
+            WriteBytes(objlib::kLibraryFileName, start);
+            FakeDialog d;
+            ASSERT_TRUE(objlib::ListObjects(d, paths_).ok());
+            ASSERT_TRUE(d.SelectText(" A"));
+            ClearBoxes();
+            point.Arm();
+            objlib::LibStatus status = o.run(d);
+            EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
+            EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
+            EXPECT_FALSE(Exists(objlib::kTempFileName));
+            if (!status.ok()) {
+                ASSERT_FALSE(plat::MessageBoxLog().empty());
+                EXPECT_EQ(plat::MessageBoxLog().back().caption, "Object Library Error");
             }
-        }
+            if (Exists(objlib::kLibraryFileName)) {
+                // What listing needs: the header, a version it takes, and every entry in use.
+                const Bytes now = Library();
+                ASSERT_GE(now.size(), objlib::kHeaderSize);
+                EXPECT_EQ(HeaderField(now, 2), 11);
+                EXPECT_LE(HeaderField(now, 8), HeaderField(now, 10));
+                EXPECT_GE(now.size(), objlib::DataStart(HeaderField(now, 8)));
+            } else {
+                // Only a Create whose header could not be written leaves no library.
+                EXPECT_STREQ(o.name, "create");
+                EXPECT_EQ(status.code, 0x3051);
+            }
+        });
     }
 }
 
