@@ -1,0 +1,78 @@
+// velhost kelp and velhost forminfo: the catalogue entered as a host enters it, kinds 1 and 2.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "host_test_support.h"
+
+using hosttest::RunHost;
+using hosttest::ScriptPath;
+using hosttest::TempDir;
+
+namespace {
+
+void WriteSample(const TempDir &dir) {
+    ASSERT_EQ(std::system(("'" VEL_BIN_DIR "/kelpsample' '" + dir.path() + "' >/dev/null").c_str()), 0);
+}
+
+TEST(KelpCommand, PrintsTheFormOpenedAndHandsItsNameToTheScript) {
+    TempDir dir;
+    WriteSample(dir);
+    auto run = RunHost(dir, "kelp --headless --script '" + ScriptPath("kelp_open.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.HasInOrder({"host images 1 0x0100 0x0020 pointer", "host images 0 0x0106 0x010F 0",
+                                "window \"KELP [Kelpdesk] - File Manager\" shown", "kelp -> 49152 \"FORM0040\"",
+                                "form FORM0040"}))
+        << run.out;
+}
+
+TEST(KelpCommand, CancelChoosesNoFormAndAMissingDirectorySaysSo) {
+    TempDir dir;
+    WriteSample(dir);
+    std::string cancel = dir.Write("cancel.vel", "press 2\n");
+    auto cancelled = RunHost(dir, "kelp --headless --script " + cancel);
+    EXPECT_EQ(cancelled.status, 0) << cancelled.err;
+    EXPECT_TRUE(cancelled.HasInOrder({"kelp -> 0", "no form was chosen"})) << cancelled.out;
+
+    TempDir empty;  // no KELP directory: the catalogue's box, then nothing chosen
+    std::string answer = empty.Write("answer.vel", "answer OK\n");
+    auto none = RunHost(empty, "kelp --headless --script " + answer);
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_TRUE(none.HasInOrder({"message box \"KELP Warning Message\" \"No forms exist in the KELP directory.  Please "
+                                 "run ZIRURUZA to specify a KELP directory where forms are stored.\" [OK] stop",
+                                 "no form was chosen"}))
+        << none.out;
+}
+
+TEST(FormInfoCommand, PrintsTheBlockItemByItemAndStoresItIntoTheFormFile) {
+    TempDir dir;
+    auto run = RunHost(dir, "forminfo NEW.VOR --headless --script '" + ScriptPath("forminfo_ok.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.HasInOrder({"window \"File information dialog box\" shown", "forminfo -> 1",
+                                "block 57 bytes: version 256, 4 text items, tags 0x511A to 0x541A",
+                                "  0x511A TITLE      \"Lease\"", "  0x531A CATEGORY   \"Legal\"",
+                                "  0x521A FORMNUM    \"F-1\"", "  0x541A REVDATE    \"19940315\"",
+                                "stored in " + dir.path() + "/NEW.VOR"}))
+        << run.out;
+}
+
+TEST(FormInfoCommand, CancelStoresNothingAndAFileThatIsNotAFormIsLeftAlone) {
+    TempDir dir;
+    std::string cancel = dir.Write("cancel.vel", "press 2\n");
+    auto cancelled = RunHost(dir, "forminfo NEW.VOR --headless --script " + cancel);
+    EXPECT_EQ(cancelled.status, 0) << cancelled.err;
+    EXPECT_TRUE(cancelled.HasInOrder({"forminfo -> 2", "no information was given"})) << cancelled.out;
+    EXPECT_FALSE(veltest::HostExists(dir.file("NEW.VOR")));
+
+    dir.Write("TEXT.VOR", "not a form");
+    std::string ok = dir.Write("ok.vel", "type 590 \"Lease\"\npress 1\n");
+    auto refused = RunHost(dir, "forminfo TEXT.VOR --headless --script " + ok);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("TEXT.VOR is not a form file"), std::string::npos) << refused.err;
+    EXPECT_EQ(veltest::ReadText(dir.file("TEXT.VOR")), "not a form");
+    auto usage = RunHost(dir, "forminfo --headless");
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err.find("usage: velhost forminfo FILE.VOR"), std::string::npos) << usage.err;
+}
+
+}  // namespace
