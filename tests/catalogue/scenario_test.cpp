@@ -5,6 +5,8 @@
 #include <utime.h>
 
 #include <ctime>
+#include <filesystem>
+#include <vector>
 #include <string>
 
 #include "../host/host_test_support.h"
@@ -84,6 +86,125 @@ TEST(CatalogueScenario, KelpservChecksTheDateAndWritesTheBlock) {
     TempDir dir;
     auto run = RunHost(dir, "--script '" + Script("kelpserv.vel") + "'");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
+}
+
+// A KELP directory from list lines, a script of the call and what follows it, and the
+// transcript lines that must appear in order.
+struct Case {
+    const char *what;
+    std::string list;
+    std::string script;
+    std::vector<std::string> transcript;
+};
+
+std::string Open() { return "call VELZEB.SYS VELKELPSYS host w:1 w:0 l:0 -> atom\n"; }
+const char *const kForm = "record|Legal|Lease|LEASE\nrecord|Legal|Deed|DEED\nrecord|Sales|Order|ORDER\n";
+
+std::string Categories(int n) {
+    std::string lines;
+    for (int i = 0; i < n; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "category|Cat %02d|ICON%02d.TIF\nrecord|Cat %02d|Form %02d|F%02d\n", i, i + 1,
+                      i, i, i);
+        lines += line;
+    }
+    return lines;
+}
+
+void PlayCases(const std::vector<Case> &cases) {
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string list = dir.Write("fixture.list", c.list);
+        MakeKelp(dir, list);
+        std::error_code ignored;
+        std::filesystem::copy_file(VEL_BIN_DIR "/VelKelp.hlx", dir.path() + "/KELP/VelKelp.hlx", ignored);
+        std::string script = dir.Write("case.vel", c.script);
+        auto run = RunHost(dir, "--script '" + script + "'");
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_TRUE(run.HasInOrder(c.transcript)) << run.out;
+    }
+}
+
+TEST(CatalogueScenario, MissingAndEmptyTablesGiveTheirBoxesAndTheWindowWorksWithoutCategories) {
+    const std::string grayed = "expect menu 430 grayed\nexpect menu 431 grayed\nexpect menu 435 grayed\n"
+                               "expect menu 441 grayed\nexpect menu 443 grayed\nexpect menu 446 grayed\n"
+                               "expect menu 436 enabled\nexpect menu 437 enabled\nexpect menu 440 enabled\n"
+                               "expect menu 442 enabled\nexpect enabled 1 no\nexpect enabled 304 no\n";
+    PlayCases({
+        {"an empty icon table", "bytes|ONLY.VOR|00 00 02 00 10 04\n",
+         Open() + grayed + "expect text 200 \"\"\nscroll 300 linedown\nexpect beep\nkey Enter\nexpect count 302 0\n"
+                           "menu 436\n",
+         {"call VELKELPSYS -> 0"}},
+        {"no icon table: it is made empty", std::string(kForm) + "without|icon\n",
+         Open() + "answer OK\nexpect size KELP/KELP2ICN.DBF 97\nexpect filebytes KELP/KELP2ICN.DBF 0 03\n"
+                  "expect filebytes KELP/KELP2ICN.DBF 4 00 00 00 00 61 00 9F 00\n" + grayed + "press 2\n",
+         {"message box \"KELP Warning Message\" \"No categories are displayed in KELP.  Please use 'Update-Add "
+          "Category' command to add categories.\" [OK]",
+          "call VELKELPSYS -> 0"}},
+        {"no catalogue: Cancel leaves", std::string(kForm) + "without|catalogue\n", Open() + "answer Cancel\n",
+         {"message box \"KELP Stop Message\" \"The KELP data file does not exist in the KELP directory.  Press OK "
+          "to create the data file or Cancel to exit KELP.\" [OK Cancel] stop",
+          "message box answered Cancel", "call VELKELPSYS -> 0"}},
+        {"no form files", "record|Legal|Lease|LEASE|n\n", Open() + "answer OK\n",
+         {"message box \"KELP Warning Message\" \"No forms exist in the KELP directory.  Please run ZIRURUZA to "
+          "specify a KELP directory where forms are stored.\" [OK] stop",
+          "call VELKELPSYS -> 0"}},
+    });
+}
+
+TEST(CatalogueScenario, DamagedTablesAndSettingsGiveTheirCodesAndTheWindowStillWorks) {
+    const std::string works = "scroll 300 linedown\nexpect text 201 \"Sales                         \"\npress 2\n";
+    PlayCases({
+        {"a catalogue cut in its header", std::string(kForm) + "damage|catalogue|cut=20\n",
+         Open() + "key Enter\nexpect box \"KELP Error\" \"ERROR CODE = 30d2  Need Help?\"\nanswer No\n"
+                  "expect count 302 0\n" + works,
+         {"call VELKELPSYS -> 0"}},
+        {"another record length", std::string(kForm) + "damage|catalogue|reclen=300\n",
+         Open() + "key Enter\nexpect box \"KELP Error\" \"ERROR CODE = 30d2  Need Help?\"\nanswer No\n" + works,
+         {"call VELKELPSYS -> 0"}},
+        {"a record count beyond the file", std::string(kForm) + "damage|catalogue|count=40\n",
+         Open() + "key Enter\nexpect box \"KELP Error\" \"ERROR CODE = 3022  Need Help?\"\nanswer No\n"
+                  "expect count 302 0\n" + works,
+         {"call VELKELPSYS -> 0"}},
+        {"a catalogue cut in its records", std::string(kForm) + "damage|catalogue|cut=700\n",
+         Open() + "key Enter\nexpect box \"KELP Error\" \"ERROR CODE = 3022  Need Help?\"\nanswer No\n"
+                  "expect count 302 0\n" + works,
+         {"call VELKELPSYS -> 0"}},
+        {"an icon table cut in its header", std::string(kForm) + "damage|icon|cut=20\n",
+         Open() + "expect box \"KELP Error\" \"ERROR CODE = 30d2  Need Help?\"\nanswer No\n",
+         {"call VELKELPSYS -> 0"}},
+        {"an icon table cut in its records", std::string(kForm) + "damage|icon|cut=150\n",
+         Open() + "expect box \"KELP Error\" \"ERROR CODE = 3110  Need Help?\"\nanswer No\n",
+         {"call VELKELPSYS -> 0"}},
+        {"an icon table of 30 records shows the first 26", Categories(30),
+         Open() + "scroll 300 thumbposition 29\nexpect text 204 \"Cat 25                        \"\n"
+                  "key Enter\nexpect items 302 \" Form 25                                           \"\n"
+                  "scroll 300 linedown\nexpect beep\npress 2\n",
+         {"call VELKELPSYS -> 0"}},
+        {"a picture that is not one", "category|Legal|BAD.TIF\nrecord|Legal|Lease|LEASE\nbytes|BAD.TIF|49 49 2A 00 01\n",
+         Open() + "expect pixel 150 6 15 FFFFFF\nexpect focus 300\nkey Enter\nexpect count 302 1\npress 2\n",
+         {"call VELKELPSYS -> 0"}},
+        {"a Path1 too long for the directory", kForm,
+         "ini ArdVel Path1 C:\\" + std::string(70, 'P') + "\nmkdir elsewhere\ncd elsewhere\n" + Open() + "answer OK\n",
+         {"message box \"KELP Warning Message\" \"No forms exist in the KELP directory.  Please run ZIRURUZA to "
+          "specify a KELP directory where forms are stored.\" [OK] stop",
+          "call VELKELPSYS -> 0"}},
+        {"a form file that is gone: no last-saved time", "record|Legal|Lease|LEASE\nrecord|Legal|Gone|GONE|n\n",
+         Open() + "key Enter\nselect 302 \" Gone\"\npress 304\n"
+                  "expect box \"KELP Error\" \"ERROR CODE = 3140  Need Help?\"\nanswer No\n"
+                  "expect text 414 \" GONE.VOR\"\nexpect text 415 \"         \"\npress 2\npress 2\n",
+         {"call VELKELPSYS -> 0"}},
+    });
+}
+
+TEST(CatalogueScenario, TheErrorBoxOpensHelpOnYesAndTheWindowGoesOn) {
+    PlayCases({
+        {"Yes opens help file 3 at topic 3", std::string(kForm) + "damage|catalogue|count=40\n",
+         Open() + "key Enter\nexpect box \"KELP Error\" \"ERROR CODE = 3022  Need Help?\"\nanswer Yes\n"
+                  "close\nexpect caption \"KELP [Kelpdesk] - File Manager\"\npress 303\nclose\npress 2\n",
+         {"message box answered Yes", "window \"KELP Help - Contents\" shown", "call VELKELPSYS -> 0"}},
+    });
 }
 
 }  // namespace
