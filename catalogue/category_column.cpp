@@ -8,6 +8,7 @@
 #include "catalogue/compare_text.h"
 #include "catalogue/catalogue_procs.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/category_list.h"
 #include "catalogue/dialog_ids.h"
 #include "catalogue/errorbox/errorbox.h"
 #include "catalogue/host_imports.h"
@@ -133,20 +134,8 @@ int TopFor(int i) { return i <= Last() - 4 ? i : std::max(Last() - 4, 0); }
 bool LoadCategories() {
     MainWindowState &m = Main();
     CategoryList &list = State().categories;
-    if (!OpenTable(kOpenRead, 1, kSeekRecord, 0, State().iconPath, kIconLayout)) return false;
-    // The window shows at most 26 categories; records past them are not read.
-    int count = int(std::min<uint32_t>(RecordCount(), kMaxCategories));
-    for (int i = 0; i < count; ++i) {
-        if (!ReadRecordAt(i)) {
-            Report(kCodeIconRead);
-            return false;
-        }
-        std::memcpy(list.entries[i], OpenTableNow().record + offsetof(IconRecord, category), 30);
-        list.entries[i][30] = '\0';
-    }
-    for (int i = count; i < kMaxCategories; ++i) std::memset(list.entries[i], 0, sizeof list.entries[i]);
-    list.last = count - 1;
-    CloseTable();
+    if (!ReadCategoryList(&list)) return false;
+    int count = list.last + 1;
     if (m.top > std::max(list.last - 4, 0)) m.top = std::max(list.last - 4, 0);
     if (m.selected > list.last) m.selected = std::max(list.last, 0);
     for (int k = 0; k < kSlotCount; ++k) {

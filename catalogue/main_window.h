@@ -11,15 +11,11 @@
 #pragma once
 #include <cstdint>
 
+#include "catalogue/title_page.h"
 #include "platform/platform.h"
 
 namespace catalogue {
 
-inline constexpr int32_t kMoreAbove = -1, kMoreBelow = -2;
-inline constexpr int kMaxTitleItems = 100;
-inline constexpr int kMaxTitles = 99;
-inline constexpr const char *kMoreAboveText = "{MORE ABOVE...}";
-inline constexpr const char *kMoreBelowText = "{MORE BELOW...}";
 
 enum class PictureMode { Reload, Cache, DownByOne, UpByOne };
 

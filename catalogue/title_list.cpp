@@ -6,11 +6,10 @@
 
 #include "catalogue/catalogue_codes.h"
 #include "catalogue/catalogue_state.h"
-#include "catalogue/compare_text.h"
 #include "catalogue/dialog_ids.h"
 #include "catalogue/errorbox/errorbox.h"
 #include "catalogue/main_window.h"
-#include "catalogue/record_scanner.h"
+#include "catalogue/title_page.h"
 #include "catalogue/table_access.h"
 #include "catalogue/window_helpers.h"
 
@@ -23,93 +22,24 @@ namespace {
 constexpr uint16_t kTitleMenuCommands[] = {kCmdLock, kCmdUnlock, kCmdDelete, kCmdUndelete,
                                            kCmdSort, kCmdAddForm, kCmdRemoveForm};
 
-struct TitleItem {
-    std::string text;
-    int32_t map;
-};
-
 void Report(uint16_t code) { errorbox::ShowCatalogueError(Main().window, code, errorbox::kFailureCode, 1, 1); }
 
 HWND List() { return GetDlgItem(Main().window, kTitleList); }
 
-bool Belongs(const uint8_t *record, const char (&category)[30]) {
-    return record[offsetof(CatalogueRecord, display)] == ' ' &&
-           EqualNoCase(reinterpret_cast<const char *>(record) + offsetof(CatalogueRecord, category), category, 30);
-}
-
-std::string ItemText(const uint8_t *record) {
-    std::string text(1, record[0] == kDeletedMark ? '*' : ' ');
-    text.append(reinterpret_cast<const char *>(record) + offsetof(CatalogueRecord, title), 50);
-    return text;
-}
-
-bool OpenCatalogueForList() {
-    return OpenTable(kOpenRead, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout) != 0;
-}
-
-// The next page, from record G + 1 (or F on a first page).
-bool FillForward(const char (&category)[30], std::vector<TitleItem> *items) {
+// Fills the next (direction 1) or the previous page into `page` and moves F and G; false after
+// a reported failure.
+bool FillPage(const char (&category)[30], TitlePage *page) {
     MainWindowState &m = Main();
-    if (!OpenCatalogueForList()) return false;
-    int32_t first = m.firstRecord, last = m.lastRecord;
-    if (last > 1) {
-        first = last + 1;
-        items->push_back({kMoreAboveText, kMoreAbove});
-    }
-    const OpenTableState &open = OpenTableNow();
-    RecordScanner scan(open.file, open.header.headerLength.get(), open.header.recordLength.get());
-    int32_t count = int32_t(std::min<uint32_t>(RecordCount(), INT32_MAX));
-    for (int32_t n = first; n <= count; ++n) {
-        const uint8_t *record = scan.At(n - 1, false);
-        if (!record) {
-            Report(kCodeRecordRead);
-            return false;
-        }
-        if (!Belongs(record, category)) continue;
-        if (items->size() == kMaxTitles) {
-            items->push_back({kMoreBelowText, kMoreBelow});
-            break;
-        }
-        items->push_back({ItemText(record), n - 1});
-        last = n;
+    if (!OpenTable(kOpenRead, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) return false;
+    bool read = m.direction == 1 ? ReadPageForward(category, m.firstRecord, m.lastRecord, page)
+                                 : ReadPageBackward(category, m.firstRecord, page);
+    if (!read) {
+        Report(kCodeRecordRead);
+        return false;
     }
     CloseTable();
-    m.firstRecord = first;
-    m.lastRecord = last;
-    return true;
-}
-
-// The page before record F.
-bool FillBackward(const char (&category)[30], std::vector<TitleItem> *items) {
-    MainWindowState &m = Main();
-    if (!OpenCatalogueForList()) return false;
-    int32_t first = m.firstRecord, last = m.firstRecord - 1;
-    const OpenTableState &open = OpenTableNow();
-    RecordScanner scan(open.file, open.header.headerLength.get(), open.header.recordLength.get());
-    // Collected bottom up, turned over at the end.
-    std::vector<TitleItem> upward{{kMoreBelowText, kMoreBelow}};
-    int titles = 0;
-    if (last > int32_t(RecordCount())) last = int32_t(RecordCount());
-    for (int32_t n = last; n >= 1; --n) {
-        const uint8_t *record = scan.At(n - 1, true);
-        if (!record) {
-            Report(kCodeRecordRead);
-            return false;
-        }
-        if (!Belongs(record, category)) continue;
-        if (titles == kMaxTitles) {
-            upward.back() = {kMoreAboveText, kMoreAbove};
-            first = upward[upward.size() - 2].map + 1;
-            break;
-        }
-        upward.push_back({ItemText(record), n - 1});
-        first = n;
-        ++titles;
-    }
-    CloseTable();
-    items->assign(upward.rbegin(), upward.rend());
-    m.firstRecord = first;
-    m.lastRecord = last;
+    m.firstRecord = page->first;
+    m.lastRecord = page->last;
     return true;
 }
 
@@ -158,10 +88,9 @@ void LoadTitleList() {
         return;
     }
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
-    std::vector<TitleItem> items;
-    bool filled = m.direction == 1 ? FillForward(category, &items) : FillBackward(category, &items);
-    if (filled) {
-        for (const TitleItem &item : items) {
+    TitlePage page;
+    if (FillPage(category, &page)) {
+        for (const TitleItem &item : page.items) {
             LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.text.c_str()));
             if (at < 0) {
                 Report(kCodeTitleAdd);
