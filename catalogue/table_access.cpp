@@ -170,7 +170,7 @@ int16_t WriteEmptyTable(HWND window, const std::string &path, const TableLayout 
     std::memcpy(bytes.data(), &header, sizeof header);
     for (uint16_t i = 0; i < layout.fieldCount; ++i) {
         FieldDescriptorBytes field{};
-        std::strncpy(field.name, layout.fields[i].name, sizeof field.name);
+        std::memcpy(field.name, layout.fields[i].name, strnlen(layout.fields[i].name, sizeof field.name));
         field.type = layout.fields[i].type;
         field.width = layout.fields[i].width;
         std::memcpy(bytes.data() + sizeof header + i * sizeof field, &field, sizeof field);
