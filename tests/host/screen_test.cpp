@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -89,20 +90,43 @@ uint32_t Pixel(cairo_surface_t *s, int x, int y) {
     return row[x] & 0x00FFFFFF;
 }
 
-TEST(ScreenBackend, ShowsTheDemoUnderXvfbAndTakesAScreenshot) {
-    std::string xvfb = FindProgram("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-    VirtualDisplay display(xvfb);
-    ASSERT_FALSE(display.display().empty()) << "no Xvfb display could be started";
+// A fresh Xvfb display for each test (skipped without Xvfb), velhost run on it, and the
+// screenshot its script wrote.
+class OnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string xvfb = FindProgram("Xvfb");
+        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+        display_ = std::make_unique<VirtualDisplay>(xvfb);
+        ASSERT_FALSE(display_->display().empty()) << "no Xvfb display could be started";
+    }
+    void TearDown() override {
+        if (shot_) cairo_surface_destroy(shot_);
+    }
+    hosttest::Run RunShown(const std::string &arguments) {
+        return RunHost(dir, arguments, "DISPLAY=" + display_->display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy");
+    }
+    // The screenshot the script wrote into the test's directory: the whole virtual screen.
+    cairo_surface_t *Shot(const std::string &name) {
+        shot_ = cairo_image_surface_create_from_png((dir.path() + "/" + name).c_str());
+        EXPECT_EQ(cairo_surface_status(shot_), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(cairo_image_surface_get_width(shot_), 1024);
+        EXPECT_EQ(cairo_image_surface_get_height(shot_), 768);
+        return shot_;
+    }
     TempDir dir;
-    auto run = RunHost(dir, "demo --script '" + ScriptPath("screen_shot.vel") + "'",
-                       "DISPLAY=" + display.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy");
+
+private:
+    std::unique_ptr<VirtualDisplay> display_;
+    cairo_surface_t *shot_ = nullptr;
+};
+
+TEST_F(OnScreen, ShowsTheDemoAndTakesAScreenshot) {
+    auto run = RunShown("demo --script '" + ScriptPath("screen_shot.vel") + "'");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(run.Has("demo -> 2")) << run.out;
-    cairo_surface_t *shot = cairo_image_surface_create_from_png((dir.path() + "/screen.png").c_str());
-    ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_width(shot), 1024);
-    EXPECT_EQ(cairo_image_surface_get_height(shot), 768);
+    cairo_surface_t *shot = Shot("screen.png");
+    if (HasFailure()) return;
     // The dialog is centred: its face in the middle, its active caption above, the host around it.
     int captionRows = 0, face = 0, white = 0;
     for (int y = 0; y < 768; ++y) {
@@ -119,27 +143,18 @@ TEST(ScreenBackend, ShowsTheDemoUnderXvfbAndTakesAScreenshot) {
     EXPECT_GT(face, 10000);
     EXPECT_GT(white, 50000);
     EXPECT_EQ(Pixel(shot, 512, 400), 0xC0C0C0u);
-    cairo_surface_destroy(shot);
 }
 
 // The catalogue's main window on a sample KELP directory, shown in the SDL2 window: its caption,
 // the pictures of the categories in their slots, the selection frame, the red of the logo and
 // the titles of the chosen category, as the screen shows them.
-TEST(ScreenBackend, ShowsTheCataloguesMainWindowUnderXvfb) {
-    std::string xvfb = FindProgram("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-    VirtualDisplay display(xvfb);
-    ASSERT_FALSE(display.display().empty()) << "no Xvfb display could be started";
-    TempDir dir;
+TEST_F(OnScreen, ShowsTheCataloguesMainWindow) {
     ASSERT_EQ(std::system(("'" VEL_BIN_DIR "/kelpsample' '" + dir.path() + "' >/dev/null").c_str()), 0);
-    auto run = RunHost(dir, "kelp --script '" + ScriptPath("kelp_screen.vel") + "'",
-                       "DISPLAY=" + display.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy");
+    auto run = RunShown("kelp --script '" + ScriptPath("kelp_screen.vel") + "'");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(run.Has("no form was chosen")) << run.out;
-    cairo_surface_t *shot = cairo_image_surface_create_from_png((dir.path() + "/kelp-screen.png").c_str());
-    ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
-    ASSERT_EQ(cairo_image_surface_get_width(shot), 1024);
-    ASSERT_EQ(cairo_image_surface_get_height(shot), 768);
+    cairo_surface_t *shot = Shot("kelp-screen.png");
+    if (HasFailure()) return;
     // Colours the window is made of: the active caption, the face, the white of the title list,
     // the red circle of the first category's picture, the blue square of the second, the black
     // of the selection frame and the red of the logo's letters.
@@ -158,7 +173,6 @@ TEST(ScreenBackend, ShowsTheCataloguesMainWindowUnderXvfb) {
             for (int x = 0; x < 1024; ++x) n += Pixel(shot, x, y) == c.rgb;
         EXPECT_GE(n, c.least) << c.what;
     }
-    cairo_surface_destroy(shot);
 }
 
 TEST(ScreenBackend, WithoutADisplayTheDemoSaysSo) {
