@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "help/velhelp.h"
+#include "support/fault_loop.h"
 #include "window_test_support.h"
 
 using namespace plat;
@@ -24,6 +25,10 @@ protected:
         ASSERT_GE(module_, 32);
         entry_ = reinterpret_cast<VelHelpProc>(GetModuleProc(module_, "VelHelp"));
         ASSERT_NE(entry_, nullptr);
+        // Boxes are answered at once (Yes to questions), so that the steps go to the window.
+        SetMessageBoxHandler([](const ShownMessageBox &box) -> int16_t {
+            return (box.style & kMbButtonMask) == kMbYesNo ? kIdYes : kIdOk;
+        });
         SetInputProvider([this] {
             if (steps_.empty()) return false;
             auto step = steps_.front();
@@ -34,6 +39,7 @@ protected:
     }
     void TearDown() override {
         SetInputProvider(nullptr);
+        SetMessageBoxHandler(nullptr);
         if (module_ >= 32) FreeModule(module_);
     }
     // What the user (or another program) does next, each time the window waits.
@@ -139,6 +145,51 @@ TEST_F(WindowInProcess, IndexHeadingsAreBlackAndItsEntriesIndented) {
     });
     EXPECT_EQ(Help(0, 0, 0), 1);
     EXPECT_TRUE(checked);
+}
+
+// A user's round through the window: a description, a cross-reference into the second file,
+// the Index, INFO and Open. Every failing or short open, read, seek and allocation on the way
+// ends in a box (a code or a message) and a window that closes or goes on; nothing stays open,
+// allocated or drawn behind.
+TEST_F(WindowInProcess, EveryFileAndMemoryFaultIsToldAndLeavesNothingBehind) {
+    auto clickLine = [](int v) {
+        RECT a = TextArea();
+        InjectClick(POINT{int16_t(a.left + 20), int16_t(a.top + v * kLine + kLine / 2)}, false);
+    };
+    const int files = OpenFileCount(), blocks = GlobalBlockCount(), gdi = GdiObjectCount(),
+              windows = WindowCount();
+    std::vector<uint8_t> before = veltest::ReadBytes(dir().file("VelDraw.hlx"));
+    int visited = veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+        SCOPED_TRACE(point.Describe());
+        steps_.clear();
+        Then([] { Command(101); });         // the Description of topic 0
+        Then([&] { clickLine(4); });        // its link into the second file
+        Then([] { Command(101); });
+        Then([] { Command(102); });         // the Index, remaining in the second file
+        Then([] { Command(19); });          // INFO
+        Then([] { Command(IDOK); });
+        Then([] { Command(20); });          // Open: the first file of the list
+        Then([] { Command(IDOK); });
+        Then([] { Command(2); });
+        ClearMessageBoxLog();
+        point.Arm();
+        int16_t result = Help(0, 0, 0);
+        bool fired = point.Fired();
+        EXPECT_TRUE(result == 0 || result == 1) << result;
+        if (!fired) {
+            EXPECT_EQ(result, 1);
+        } else if (result == 0) {
+            bool told = false;
+            for (const ShownMessageBox &box : MessageBoxLog()) told = told || box.caption == "Help Error";
+            EXPECT_TRUE(told);
+        }
+        EXPECT_EQ(OpenFileCount(), files);
+        EXPECT_EQ(GlobalBlockCount(), blocks);
+        EXPECT_EQ(GdiObjectCount(), gdi);
+        EXPECT_EQ(WindowCount(), windows);
+    });
+    EXPECT_GT(visited, 20);
+    EXPECT_EQ(veltest::ReadBytes(dir().file("VelDraw.hlx")), before);
 }
 
 }  // namespace

@@ -20,6 +20,14 @@ TEST_F(WindowScenario, ViewsButtonsDoubleClicksAndKeys) {
     EXPECT_TRUE(run.HasInOrder({"  104 SCROLLBAR \"\" enabled visible range 0..8 position 0"})) << run.out;
 }
 
+TEST_F(WindowScenario, TheScrollBarMovesTheDescription) {
+    CompileUsualFiles();
+    ScriptRun run = Play("scroll.vel");
+    EXPECT_PLAYED(run);
+    const std::string bar = "  104 SCROLLBAR \"\" enabled visible range 0..8 position ";
+    EXPECT_TRUE(run.HasInOrder({bar + "1", bar + "1", bar + "5", bar + "8", bar + "0"})) << run.out;
+}
+
 TEST_F(WindowScenario, RequestTypesFileValuesAndTopicIds) {
     CompileUsualFiles();
     CompileInto("shape", "sub/Shapes.hlx");
