@@ -3,6 +3,7 @@
 // failure has shown the error box with its code before the operation returns.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "objlib/lbx_format.h"
@@ -57,6 +58,12 @@ enum class MarkAction : int { Delete = 0, Undelete = 1, Replace = 2, Rename = 3 
 // Replace of an object replaced before gives Refused after message 2.
 LibStatus MarkObject(LibraryDialog &dialog, const LibraryPaths &paths, MarkAction action,
                      std::string_view newName = {});
+
+// The name a replaced object's old copy keeps: "~" + its name, cut to 40 characters.
+std::string ReplacedName(std::string_view name);
+// Whether the list holds the old copy of the object `name` already (marked, or restored by
+// Undelete): Replace refuses such an object.
+ListSearch FindReplacedCopy(LibraryDialog &dialog, std::string_view name);
 
 // Records "no selection" and the dialog's marked count in the header (Cancel and Exit).
 LibStatus SaveSelection(LibraryDialog &dialog, const LibraryPaths &paths);

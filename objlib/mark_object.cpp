@@ -9,20 +9,23 @@
 #include "objlib/library_messages.h"
 
 namespace objlib {
-namespace {
+std::string ReplacedName(std::string_view name) {
+    std::string replaced(1, '~');
+    replaced += name;
+    replaced.resize(std::min(replaced.size(), kMaxName));
+    return replaced;
+}
 
-// Whether the list already holds the replaced copy of an object, marked or restored.
-ListSearch FindReplacedCopy(LibraryDialog &dialog, std::string_view replacedName) {
+ListSearch FindReplacedCopy(LibraryDialog &dialog, std::string_view name) {
+    const std::string replaced = ReplacedName(name);
     for (char mark : {kDeletedMark, kLiveMark}) {
         std::string prefix(1, mark);
-        prefix += replacedName;
+        prefix += replaced;
         ListSearch found = dialog.FindItemPrefix(prefix);
         if (found != ListSearch::NotFound) return found;
     }
     return ListSearch::NotFound;
 }
-
-}  // namespace
 
 LibStatus MarkObject(LibraryDialog &dialog, const LibraryPaths &paths, MarkAction action,
                      std::string_view newName) {
@@ -60,10 +63,8 @@ LibStatus MarkObject(LibraryDialog &dialog, const LibraryPaths &paths, MarkActio
     case MarkAction::Replace: {
         // The old copy keeps its data under "~" + its name, marked for deletion. The name is
         // cut to the field, and the check for an earlier copy looks for that cut name.
-        std::string replaced(1, '~');
-        replaced += EntryName(entry);
-        replaced.resize(std::min(replaced.size(), kMaxName));
-        switch (FindReplacedCopy(dialog, replaced)) {
+        const std::string replaced = ReplacedName(EntryName(entry));
+        switch (FindReplacedCopy(dialog, EntryName(entry))) {
         case ListSearch::Failed: return Fail(dialog, 0x30a0);
         case ListSearch::Found:
             ShowLibraryMessage(dialog.window(), kMsgAlreadyReplaced);

@@ -174,8 +174,10 @@ void LibraryBox::Replace() {
     // The new object takes the old one's name, whatever part of it was typed.
     const std::string name = SelectedName();
     // Replace is a mark in place and an Add. The room the Add may need is made first, through
-    // the temporary file, so that a full disk stops the command before anything has changed.
-    if (!Handled(ReserveSlot(*this, paths_))) return;
+    // the temporary file, so that a full disk stops the command before anything has changed;
+    // not for an object replaced before, which the mark refuses.
+    if (FindReplacedCopy(*this, name) == ListSearch::NotFound && !Handled(ReserveSlot(*this, paths_)))
+        return;
     LibStatus marked = MarkObject(*this, paths_, MarkAction::Replace);
     if (marked.result == LibResult::Refused || !Handled(marked)) return;
     SetNameText(name);

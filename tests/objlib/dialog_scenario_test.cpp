@@ -66,6 +66,20 @@ TEST_F(DialogScenarioTest, ReplaceKeepsTheOldCopyAndIsRefusedASecondTime) {
     EXPECT_EQ(old.nameSum, objlib::NameSum("~Chair"));
 }
 
+TEST_F(DialogScenarioTest, ARefusedReplaceLeavesAFullDirectoryByteForByte) {
+    Create();
+    Add("Lamp", "new lamp");
+    Add("~Lamp", "old lamp");
+    Add("X", "x");
+    Relist();
+    ASSERT_TRUE(Mark(" X", objlib::MarkAction::Delete).ok());
+    ASSERT_TRUE(objlib::PackLibrary(dialog_, paths_).ok());
+    const Bytes before = Library();
+    ASSERT_EQ(HeaderField(before, 8), HeaderField(before, 10));  // no free slot
+    Play("refused_replace.vel");
+    EXPECT_EQ(Library(), before);
+}
+
 TEST_F(DialogScenarioTest, RenameRefusesEmptyAndTakenNamesThenRenamesInPlace) {
     BuildFurniture();
     const Bytes before = Library();
