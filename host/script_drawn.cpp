@@ -76,6 +76,8 @@ bool ScriptRunner::CheckDrawn(const std::vector<Word> &w) {
         int height = pixel ? 1 : static_cast<int>(Number(w[at + 3].text));
         COLORREF wanted = ParseColour(*this, w.back().text);
         PumpPendingMessages();
+        // A hidden window's place shows what lies behind it.
+        if (!IsWindowVisible(area.window)) Fail(area.name + " is not visible");
         RECT client = ClientOnScreen(area.window);
         RECT place;
         SetRect(&place, client.left + x, client.top + y, client.left + x + width, client.top + y + height);
@@ -85,6 +87,9 @@ bool ScriptRunner::CheckDrawn(const std::vector<Word> &w) {
                                                                      std::to_string(height)) +
                  " is not inside the client area of " + area.name + " (" +
                  std::to_string(client.right - client.left) + "x" + std::to_string(client.bottom - client.top) + ")");
+        if (place.left < 0 || place.top < 0 || place.right > GetSystemMetrics(SM_CXSCREEN) ||
+            place.bottom > GetSystemMetrics(SM_CYSCREEN))
+            Fail("that part of " + area.name + " lies outside the screen");
         // What the rectangle holds, most frequent colours first, for the failure message.
         std::map<COLORREF, int> found;
         for (int py = place.top; py < place.bottom; ++py)

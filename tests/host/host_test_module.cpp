@@ -107,16 +107,20 @@ VEL_EXPORT int16_t PEEKLOOP(HWND owner) {
 
 // A dialog that draws known pixels: a blue square at 2,2 (6 x 6 pixels) inside the white box 150,
 // a green square at 100,10 (10 x 10) of its own client area, and the words "Red words" in red at
-// 10,60. Ends with the button pressed.
+// 10,60; the black box 151 is hidden. Ends with the button pressed.
 VEL_EXPORT int16_t DRAWING(HWND owner) {
     static const DialogItem items[] = {
         {150, "STATIC", "", 10, 10, 20, 20, SS_WHITERECT},
         {IDOK, "BUTTON", "&OK", 10, 50, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {151, "STATIC", "", 80, 40, 20, 20, SS_BLACKRECT},  // hidden
     };
     static const DialogTemplate box{"DRAWINGBOX", "Drawing", WS_POPUP | WS_CAPTION | DS_MODALFRAME, nullptr, 20, 20,
-                                    140, 70, items, 2};
+                                    140, 70, items, 3};
     auto proc = [](HWND dialog, uint16_t message, WPARAM wParam, LPARAM) -> int16_t {
-        if (message == WM_INITDIALOG) return 1;
+        if (message == WM_INITDIALOG) {
+            ShowWindow(GetDlgItem(dialog, 151), SW_HIDE);
+            return 1;
+        }
         if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
             EndDialog(dialog, static_cast<int16_t>(wParam));
             return 1;

@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 2: no pixel of 10,60 60x16 in window \"Drawing\" is 00FF00; it holds C0C0C0 ("},
         ErrorCase{"PixelOutside", "call HOSTTEST.SYS DRAWING host -> i\nexpect pixel 150 2 200 0000FF\n",
                   "line 2: 2,200 is not inside the client area of control 150 ("},
+        ErrorCase{"PixelOfAHiddenControl", "call HOSTTEST.SYS DRAWING host -> i\nexpect pixel 151 1 1 000000\n",
+                  "line 2: control 151 is not visible"},
         ErrorCase{"NotAColour", "demo\nexpect pixel 1 1 red\n", "line 2: not a colour RRGGBB: red"},
         ErrorCase{"BytesDiffer", "call HOSTTEST.SYS FILLBLOCK b:block:16 w:16 -> void\nexpect bytes block 0 CDAB01\n",
                   "line 2: buffer block at offset 0 holds CD AB 00, expected CD AB 01 (first difference at offset 2)"},
