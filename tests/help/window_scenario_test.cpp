@@ -28,6 +28,12 @@ TEST_F(WindowScenario, TheScrollBarMovesTheDescription) {
     EXPECT_TRUE(run.HasInOrder({bar + "1", bar + "1", bar + "5", bar + "8", bar + "0"})) << run.out;
 }
 
+TEST_F(WindowScenario, PageKeysAndArrowsOverALongContents) {
+    CompileUsualFiles();
+    ScriptRun run = Play("keys.vel");
+    EXPECT_PLAYED(run);
+}
+
 TEST_F(WindowScenario, RequestTypesFileValuesAndTopicIds) {
     CompileUsualFiles();
     CompileInto("shape", "sub/Shapes.hlx");
