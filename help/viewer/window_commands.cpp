@@ -41,6 +41,13 @@ void ClearSelection(HelpWindow &w) {
     w.selectedLine = -1;
 }
 
+// Ends the window after a failure and gives false (setting *failed when given).
+bool Failed(HelpWindow &w, uint16_t code, bool *failed = nullptr) {
+    FailWindow(w, code);
+    if (failed) *failed = true;
+    return false;
+}
+
 // Leaves foreign mode before Contents or Index. When the user wants to remain in the other
 // file, it becomes the loaded one (and, with `rememberTopic`, its shown topic is the one
 // Contents selects). Gives false when loading it failed and the window has ended.
@@ -109,7 +116,7 @@ bool FollowCrossRef(HelpWindow &w, bool *failed) {
     int k = w.selectedLink >> 8;
     HlxCrossRef ref;
     if (!w.foreign) {
-        if (!w.file.CopyCrossRef(k, &ref)) return FailWindow(w, kCodeLoadedCrossRef), *failed = true, false;
+        if (!w.file.CopyCrossRef(k, &ref)) return Failed(w, kCodeLoadedCrossRef, failed);
     } else {
         uint16_t code = 0;
         switch (ReadForeignCrossRef(w.foreignPath, k, &ref)) {
@@ -119,7 +126,7 @@ bool FollowCrossRef(HelpWindow &w, bool *failed) {
         case ForeignStatus::RecordSeek: code = kCodeForeignCrossRefSeek; break;
         default: code = kCodeForeignCrossRefRead; break;
         }
-        if (code) return FailWindow(w, code), *failed = true, false;
+        if (code) return Failed(w, code, failed);
     }
     auto path = ResolveCrossRefFile(w.dialog, FieldText(ref.fileName), Library().helpDirectory);
     if (!path) return false;
@@ -135,7 +142,7 @@ bool FollowCrossRef(HelpWindow &w, bool *failed) {
     case ForeignStatus::RecordSeek: code = kCodeTargetTopicSeek; break;
     case ForeignStatus::RecordRead: code = kCodeTargetTopicRead; break;
     }
-    if (code) return FailWindow(w, code), *failed = true, false;
+    if (code) return Failed(w, code, failed);
     if (!AcceptForeignTopic(w.dialog, ref, target.record)) return false;
     w.foreign = true;
     w.foreignPath = *path;
@@ -159,7 +166,7 @@ bool FollowForeignTopic(HelpWindow &w, bool *failed) {
     case ForeignStatus::RecordSeek: code = kCodeForeignTopicSeek; break;
     default: code = kCodeForeignTopicRead; break;
     }
-    if (code) return FailWindow(w, code), *failed = true, false;
+    if (code) return Failed(w, code, failed);
     w.foreignHeader = target.header;
     w.foreignTopic = w.selectedLink;
     w.current = target.record;
@@ -258,7 +265,7 @@ bool ShowDescription(HelpWindow &w, bool draw) {
         if (!FollowForeignTopic(w, &failed)) return !failed;
     } else {
         if (!w.file.CopyTopic(w.selectedLink, &w.current))
-            return FailWindow(w, kCodeLoadedTopic), false;
+            return Failed(w, kCodeLoadedTopic);
         w.foreign = false;
         Library().rememberedTopic = w.selectedLink;
     }
@@ -274,21 +281,21 @@ bool ShowDescription(HelpWindow &w, bool draw) {
     std::string path = w.foreign ? w.foreignPath : w.file.path();
     if (uint16_t code = EnterBlock(w, path, w.current, kBlockCodes, &bytes)) {
         if (code == kCodeBlockFileMissing) {
-            ShowMissingHelpFile(w.dialog, path.c_str());
             EndWindow(w, -1);
+            ShowMissingHelpFile(w.dialog, path.c_str());
         } else {
             FailWindow(w, code);
         }
         return false;
     }
     if (!ParseDescription(bytes, w.current, &w.description))
-        return FailWindow(w, kCodeDescriptionBlock), false;
-    if (uint16_t code = LayOutDescription(w)) return FailWindow(w, code), false;
+        return Failed(w, kCodeDescriptionBlock);
+    if (uint16_t code = LayOutDescription(w)) return Failed(w, code);
     w.topLine = 0;
     ClearSelection(w);
     SetScroll(w);
     if (draw) {
-        if (uint16_t code = Redraw(w)) return FailWindow(w, code), false;
+        if (uint16_t code = Redraw(w)) return Failed(w, code);
     }
     return true;
 }
