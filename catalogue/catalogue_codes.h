@@ -29,6 +29,8 @@ enum FailureCode : uint16_t {
     kCodeSeek = 0x30D7,
     // categories
     kCodeIconRead = 0x3110,
+    // search display
+    kCodeSearchOpenRead = 0x3120,
     // last-saved time
     kCodeFormFileMissing = 0x3140,
     // drawing the category pictures

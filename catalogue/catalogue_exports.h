@@ -19,4 +19,9 @@ VEL_EXPORT int16_t VELZEBFORMINFODLGPROC(plat::HWND dialog, uint16_t message, pl
                                          plat::LPARAM lParam);
 VEL_EXPORT int16_t VELZEBGETFPXFILEINFODLGPROD(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
                                                plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBABOUTDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBSEARCHDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBSEARCHINFODLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
+                                           plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBSORTDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 VEL_EXPORT plat::LRESULT VELZEBSCROLLPROC(plat::HWND bar, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);

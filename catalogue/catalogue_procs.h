@@ -15,6 +15,10 @@ int16_t RunFormInfoEntry(void *buffer);
 int16_t MainWindowProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t FormInfoProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t FormInfoEntryProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t SearchSelectProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t SearchDisplayProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t SortProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t AboutProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 plat::LRESULT CategoryBarProc(plat::HWND bar, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 
 }  // namespace catalogue

@@ -23,6 +23,10 @@ struct LibraryState {
     std::string cataloguePath, iconPath;
     char chosenFormName[9] = {};
     CategoryList categories;
+    // The command the last dialog built (the search query); the next one overwrites it.
+    std::string command;
+    // The field the catalogue was last sorted on, empty until one is chosen.
+    std::string sortField;
 };
 
 LibraryState &State();

@@ -120,8 +120,72 @@ const DialogItem kSearchItems[] = {
     {303, "BUTTON", "&Help", 196, 130, 46, 14, kButton},
 };
 
+// ZEBSEARCHINFO: the values of the form information layout, the count found, and the buttons
+// that step through the matches.
+const DialogItem kSearchDisplayItems[] = {
+    {301, "STATIC", "Title:", 8, 14, 56, 10, SS_LEFT},
+    {402, "STATIC", "Category:", 8, 26, 56, 10, SS_LEFT},
+    {403, "STATIC", "Form number:", 8, 38, 56, 10, SS_LEFT},
+    {404, "STATIC", "Revision date:", 8, 50, 56, 10, SS_LEFT},
+    {405, "STATIC", "File name:", 8, 62, 56, 10, SS_LEFT},
+    {406, "STATIC", "Last saved:", 8, 74, 56, 10, SS_LEFT},
+    {407, "STATIC", "Designed by:", 8, 86, 56, 10, SS_LEFT},
+    {408, "STATIC", "Department:", 8, 98, 56, 10, SS_LEFT},
+    {409, "STATIC", "Description:", 8, 110, 56, 10, SS_LEFT},
+    {410, "STATIC", "", 66, 14, 178, 10, SS_LEFT},
+    {411, "STATIC", "", 66, 26, 178, 10, SS_LEFT},
+    {412, "STATIC", "", 66, 38, 178, 10, SS_LEFT},
+    {413, "STATIC", "", 66, 50, 178, 10, SS_LEFT},
+    {414, "STATIC", "", 66, 62, 178, 10, SS_LEFT},
+    {415, "STATIC", "", 66, 74, 178, 10, SS_LEFT},
+    {416, "STATIC", "", 66, 86, 178, 10, SS_LEFT},
+    {417, "STATIC", "", 66, 98, 178, 10, SS_LEFT},
+    {418, "STATIC", "", 66, 110, 178, 28, SS_LEFT},
+    {587, "STATIC", "Files Found:", 8, 142, 56, 10, SS_LEFT},
+    {597, "STATIC", "", 66, 142, 40, 10, SS_LEFT},
+    {IDOK, "BUTTON", "&Open", 8, 158, 44, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDCANCEL, "BUTTON", "&Cancel", 56, 158, 44, 14, kButton},
+    {600, "BUTTON", "&Next", 104, 158, 44, 14, kButton},
+    {601, "BUTTON", "&Previous", 152, 158, 44, 14, kButton},
+    {303, "BUTTON", "&Help", 200, 158, 44, 14, kButton},
+};
+
+// ZEBSORT: the fields the catalogue can be sorted on.
+const DialogItem kSortItems[] = {
+    {507, "BUTTON", "Sort on", 10, 6, 110, 102, BS_GROUPBOX},
+    {500, "BUTTON", "Title", 20, 18, 90, 12, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP},
+    {501, "BUTTON", "Category", 20, 30, 90, 12, BS_RADIOBUTTON},
+    {502, "BUTTON", "Form number", 20, 42, 90, 12, BS_RADIOBUTTON},
+    {503, "BUTTON", "Revision Date", 20, 54, 90, 12, BS_RADIOBUTTON},
+    {504, "BUTTON", "Department", 20, 66, 90, 12, BS_RADIOBUTTON},
+    {505, "BUTTON", "File name", 20, 78, 90, 12, BS_RADIOBUTTON},
+    {506, "BUTTON", "Designer", 20, 90, 90, 12, BS_RADIOBUTTON},
+    {IDOK, "BUTTON", "&Ok", 132, 10, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+    {IDCANCEL, "BUTTON", "&Cancel", 132, 30, 46, 14, kButton},
+    {303, "BUTTON", "&Help", 132, 50, 46, 14, kButton},
+};
+
+// ZEBABOUT, 184 x 120, without a caption.
+const DialogItem kAboutItems[] = {
+    {601, "STATIC", "KELP - Kelpdesk System", 35, 15, 124, 8, SS_CENTER},
+    {602, "STATIC", "Version 2.0 ", 35, 25, 124, 8, SS_CENTER},
+    {603, "STATIC", "for Windows", 35, 35, 124, 8, SS_CENTER},
+    {610, "STATIC", "", 10, 30, 22, 20, SS_WHITERECT},
+    {611, "STATIC", "", 20, 90, 140, 1, SS_LEFT},
+    {613, "STATIC", "KELP last updated on:", 30, 96, 88, 8, SS_LEFT},
+    {612, "STATIC", "", 120, 96, 50, 8, SS_LEFT},
+    {IDOK, "BUTTON", "Ok", 73, 70, 38, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
+
 }  // namespace
 
+const DialogTemplate kSearchDisplayTemplate{"ZEBSEARCHINFO", "KELP - Form Search Display", kDialogStyle, nullptr,
+                                            20, 20, 252, 178, kSearchDisplayItems,
+                                            uint16_t(sizeof kSearchDisplayItems / sizeof kSearchDisplayItems[0])};
+const DialogTemplate kSortTemplate{"ZEBSORT", "KELP - Sort", kDialogStyle, nullptr, 20, 20, 190, 114, kSortItems,
+                                   uint16_t(sizeof kSortItems / sizeof kSortItems[0])};
+const DialogTemplate kAboutTemplate{"ZEBABOUT", "", WS_POPUP | DS_MODALFRAME, nullptr, 20, 20, 184, 120, kAboutItems,
+                                    uint16_t(sizeof kAboutItems / sizeof kAboutItems[0])};
 const DialogTemplate kMainWindowTemplate{"ZEBFORMTYPE", "KELP [Kelpdesk] - File Manager", kDialogStyle, "VELZEB",
                                          10, 10, 300, 186, kMainItems,
                                          uint16_t(sizeof kMainItems / sizeof kMainItems[0])};

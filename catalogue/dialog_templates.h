@@ -8,6 +8,9 @@ namespace catalogue {
 extern const plat::DialogTemplate kMainWindowTemplate;     // ZEBFORMTYPE
 extern const plat::DialogTemplate kFormInfoTemplate;       // ZEBFORMINFO
 extern const plat::DialogTemplate kSearchSelectTemplate;   // ZEBSEARCH
+extern const plat::DialogTemplate kSearchDisplayTemplate;  // ZEBSEARCHINFO
+extern const plat::DialogTemplate kSortTemplate;           // ZEBSORT
+extern const plat::DialogTemplate kAboutTemplate;          // ZEBABOUT
 extern const plat::MenuTemplate kMainMenu;                 // VELZEB
 
 }  // namespace catalogue

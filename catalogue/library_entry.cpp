@@ -13,14 +13,18 @@ using namespace plat;
 using namespace catalogue;
 
 extern "C" {
-// Ordinals 4 to 20 belong to the catalogue's other dialogs (about 4, delete 5, undelete 6,
-// print 7, search 8, search display 9, lock 10, unlock 11, sort 12, add category 13, remove
-// category 14, add form 15, remove form 16, update 17, icon file hook 18, print abort 19, print
-// notify 20); they are kept free for them.
+// Ordinals 5 to 7, 10, 11 and 13 to 20 belong to the catalogue's other dialogs (delete 5,
+// undelete 6, print 7, lock 10, unlock 11, add category 13, remove category 14, add form 15,
+// remove form 16, update 17, icon file hook 18, print abort 19, print notify 20); they are kept
+// free for them.
 VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
     {1, "VELKELPSYS"},
     {2, "VELZEBDLGPROC"},
     {3, "VELZEBFORMINFODLGPROC"},
+    {4, "VELZEBABOUTDLGPROC"},
+    {8, "VELZEBSEARCHDLGPROC"},
+    {9, "VELZEBSEARCHINFODLGPROC"},
+    {12, "VELZEBSORTDLGPROC"},
     {21, "VELZEBSCROLLPROC"},
     {99, "VELGETVERSION"},
     {100, "VELZEBGETFPXFILEINFODLGPROD"},
@@ -28,7 +32,8 @@ VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
     {0, nullptr},
 };
 VEL_EXPORT const DialogTemplate *const VEL_DIALOGS[] = {&kMainWindowTemplate, &kFormInfoTemplate,
-                                                        &kSearchSelectTemplate, nullptr};
+                                                        &kSearchSelectTemplate, &kSearchDisplayTemplate,
+                                                        &kSortTemplate, &kAboutTemplate, nullptr};
 VEL_EXPORT const MenuTemplate *const VEL_MENUS[] = {&kMainMenu, nullptr};
 VEL_EXPORT const StringResource VEL_STRINGS[] = {VEL_DOS_ERROR_STRINGS, {0, nullptr}};
 }
@@ -59,4 +64,16 @@ int16_t VELZEBGETFPXFILEINFODLGPROD(HWND dialog, uint16_t message, WPARAM wParam
 }
 LRESULT VELZEBSCROLLPROC(HWND bar, uint16_t message, WPARAM wParam, LPARAM lParam) {
     return CategoryBarProc(bar, message, wParam, lParam);
+}
+int16_t VELZEBABOUTDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return AboutProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBSEARCHDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return SearchSelectProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBSEARCHINFODLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return SearchDisplayProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBSORTDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return SortProc(dialog, message, wParam, lParam);
 }

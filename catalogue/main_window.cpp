@@ -128,9 +128,10 @@ void Paint(HWND window) {
 }
 
 // A sub-dialog owned by the main window; -1 (it could not run) closes the window as Cancel.
-void RunSubDialog(const char *name, DLGPROC procedure) {
+int16_t RunSubDialog(const char *name, DLGPROC procedure) {
     int16_t status = DialogBox(State().instance, name, Main().window, procedure);
     if (status == -1) CloseMainWindow(2);
+    return status;
 }
 
 void Command(HWND window, uint16_t id, LPARAM lParam) {
@@ -144,9 +145,17 @@ void Command(HWND window, uint16_t id, LPARAM lParam) {
         break;
     case kTitleList: TitleListNotified(HIWORD(lParam)); break;
     case kCmdOpenFromSearch: CloseMainWindow(1); break;
+    case kCmdSearch:
+        if (RunSubDialog(kSearchSelectTemplate.name, SearchSelectProc) == 1)
+            RunSubDialog(kSearchDisplayTemplate.name, SearchDisplayProc);
+        break;
+    case kCmdSort:
+        if (RunSubDialog(kSortTemplate.name, SortProc) == 1) SetFocus(GetDlgItem(window, kCategoryBar));
+        break;
+    case kCmdAbout: RunSubDialog(kAboutTemplate.name, AboutProc); break;
     default:
-        // Search, lock, delete, print, about, update, sort and the category and form commands
-        // open dialogs of their own, which this window does not have yet.
+        // Lock, delete, print, update and the category and form commands open dialogs of their
+        // own, which this window does not have yet.
         break;
     }
 }
@@ -156,6 +165,17 @@ void Command(HWND window, uint16_t id, LPARAM lParam) {
 MainWindowState &Main() {
     static MainWindowState state;
     return state;
+}
+
+void ResetAfterTableChange() {
+    MainWindowState &m = Main();
+    m.top = m.selected = 0;
+    LoadCategories();
+    HWND list = GetDlgItem(m.window, kTitleList);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    m.titleCount = 0;
+    EnableWindow(GetDlgItem(m.window, kFormInfoButton), false);
+    RefreshCategoryColumn();
 }
 
 void CloseMainWindow(int16_t code) {

@@ -61,6 +61,10 @@ void EnableTitleCommands(bool on);
 // The record of the selected title, or -1 when no title is selected.
 int32_t SelectedTitleRecord();
 
+// After a dialog changed the tables: T = S = 0, the categories reloaded, the title list emptied
+// and Form Info disabled.
+void ResetAfterTableChange();
+
 // Ends the window with `code`, undoing what start-up did.
 void CloseMainWindow(int16_t code);
 

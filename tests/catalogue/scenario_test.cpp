@@ -88,6 +88,43 @@ TEST(CatalogueScenario, KelpservChecksTheDateAndWritesTheBlock) {
     ASSERT_EQ(run.status, 0) << run.out << run.err;
 }
 
+TEST(CatalogueScenario, SearchCountsTheMatchesAndStepsThroughThemBothWays) {
+    TempDir dir;
+    MakeKelp(dir, Fixture("search.list"));
+    auto run = RunHost(dir, "--script '" + Script("search.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.Has("call VELKELPSYS -> 49152 \"MATCH\"")) << run.out;
+    // The engine is loaded for each operation and gives nothing behind.
+    EXPECT_FALSE(veltest::HostExists(dir.path() + "/KELP/_KELP2.DBF"));
+}
+
+TEST(CatalogueScenario, SortReordersTheCatalogueAndAboutShowsItsDate) {
+    TempDir dir;
+    MakeKelp(dir, Fixture("twelve.list"));
+    const auto before = veltest::ReadBytes(dir.path() + "/KELP/KELP2.DBF");
+    auto run = RunHost(dir, "--script '" + Script("sort_about.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const auto after = veltest::ReadBytes(dir.path() + "/KELP/KELP2.DBF");
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(veltest::HostExists(dir.path() + "/KELP/_KELP2.DBF"));
+    EXPECT_FALSE(veltest::HostExists(dir.path() + "/KELP/_KELP2.OLD"));
+}
+
+TEST(CatalogueScenario, AnEngineErrorIsTheHostsToShowWhenItWantsTo) {
+    TempDir dir;
+    MakeKelp(dir, Fixture("twelve.list"));
+    const auto before = veltest::ReadBytes(dir.path() + "/KELP/KELP2.DBF");
+    std::string script = dir.Write("refused.vel",
+                                   "ini VelHost HostMessages 1\n" + std::string("call VELZEB.SYS VELKELPSYS host w:1 w:0 l:0 -> atom\n") +
+                                       "menu 441\npress 1\nexpect box \"VELHOST Message\" \"Message 23016: the table engine "
+                                       "reported code 16.\"\nanswer OK\nexpect caption \"KELP [Kelpdesk] - File Manager\"\n"
+                                       "press 2\n");
+    auto run = RunHost(dir, "--script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(veltest::ReadBytes(dir.path() + "/KELP/KELP2.DBF"), before);
+}
+
 // A KELP directory from list lines, a script of the call and what follows it, and the
 // transcript lines that must appear in order.
 struct Case {
