@@ -23,6 +23,7 @@
 #include "platform/spool.h"
 #include "platform/ui/printer.h"
 #include "print_test_support.h"
+#include "support/fault_loop.h"
 
 extern char **environ;
 
@@ -146,6 +147,19 @@ protected:
         return list;
     }
     std::string out() const { return root + "/out/testq.prn"; }
+    // Waits until every job of the queue has ended; gives how many of them printed.
+    int Printed(const char *queue) {
+        int printed = -1;
+        WaitFor([&] {
+            printed = 0;
+            for (auto &j : Jobs(queue)) {
+                if (j.second < IPP_JSTATE_CANCELED) return false;
+                printed += j.second == IPP_JSTATE_COMPLETED;
+            }
+            return true;
+        });
+        return printed;
+    }
     bool Completed(const char *queue, size_t count) {
         auto jobs = Jobs(queue);
         if (jobs.size() != count) return false;
@@ -232,6 +246,38 @@ TEST_F(PrivateCups, ARefusedDeletedOrUnknownJobPrintsNothing) {
     EXPECT_FALSE(veltest::HostExists(out()));
     EXPECT_TRUE(scratch.SpoolFiles().empty());
     EXPECT_EQ(OpenJobCount(), 0);
+}
+
+TEST_F(PrivateCups, EveryFileFaultPrintsTheWholeJobOrNothing) {
+    const std::string bytes = "\x1b" "E raw bytes for the queue\x0c";
+    int printed = 0;
+    veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+        SCOPED_TRACE(point.Describe());
+        std::error_code ec;
+        std::filesystem::remove(out(), ec);
+        point.Arm();
+        int16_t result = 0;
+        if (HJOB job = OpenJob("LPT1:", "Faulty", 0); job > 0) {
+            result = StartSpoolPage(job);
+            if (result > 0) result = WriteSpool(job, bytes.data(), static_cast<int16_t>(bytes.size()));
+            if (result > 0) result = EndSpoolPage(job);
+            if (result > 0) result = CloseJob(job);
+            else DeleteJob(job, 0);
+        }
+        bool fired = point.Fired();
+        EXPECT_EQ(OpenJobCount(), 0);
+        EXPECT_TRUE(scratch.SpoolFiles().empty());
+        int now = Printed("testq");
+        if (result == 1) {
+            EXPECT_EQ(now, printed + 1);
+            EXPECT_EQ(veltest::ReadText(out()), bytes);
+        } else {
+            EXPECT_TRUE(fired);
+            EXPECT_EQ(now, printed) << "a failed job printed";
+            EXPECT_FALSE(veltest::HostExists(out()));
+        }
+        printed = now;
+    });
 }
 
 }  // namespace

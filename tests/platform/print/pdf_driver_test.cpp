@@ -312,7 +312,6 @@ TEST_F(PdfDriverTest, FileFaultsGiveTheWholeDocumentOrNothing) {
         if (result > 0) result = Escape(dc, ENDDOC, 0, nullptr, nullptr);
         else Escape(dc, ABORTDOC, 0, nullptr, nullptr);
         bool fired = point.Fired();
-        fault::Reset();
         EXPECT_TRUE(DeleteDC(dc));
         EXPECT_EQ(OpenFileCount(), 0);
         EXPECT_TRUE(scratch.SpoolFiles().empty());

@@ -166,7 +166,6 @@ TEST(Spool, EveryFileFaultGivesTheWholeJobOrNothing) {
             point.Arm();
             int16_t result = PrintJob(port.c_str(), kPages);
             bool fired = point.Fired();
-            fault::Reset();
             EXPECT_EQ(OpenFileCount(), filesBefore);
             EXPECT_EQ(OpenJobCount(), 0);
             std::vector<std::string> spooled = scratch.SpoolFiles();
