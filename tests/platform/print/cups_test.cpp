@@ -217,6 +217,27 @@ TEST_F(PrivateCups, APassThroughJobAndAPdfJobArriveByteForByte) {
     EXPECT_TRUE(scratch.SpoolFiles().empty());
 }
 
+TEST_F(PrivateCups, ThePassThroughDriversBytesArriveWithTheirPageEnds) {
+    scratch.SetIni("[VelPorts]\nLPT1:=cups:testq\n[windows]\ndevice=PostScript Printer,PSCRIPT,LPT1:\n");
+    HDC dc = CreateDC("VELPRN", "PostScript Printer", "LPT1:", nullptr);
+    ASSERT_NE(dc, 0) << "VELPRN.DRV";
+    ASSERT_EQ(Escape(dc, STARTDOC, 9, "PS job", nullptr), 1);
+    const std::string page = "%!PS-Adobe-3.0\r\n/Helvetica findfont 12 scalefont setfont\r\n";
+    std::string data(2, '\0');
+    data[0] = static_cast<char>(page.size() & 0xFF);
+    data[1] = static_cast<char>(page.size() >> 8);
+    data += page;
+    ASSERT_EQ(Escape(dc, PASSTHROUGH, static_cast<int16_t>(data.size()), data.data(), nullptr),
+              static_cast<int16_t>(page.size()));
+    ASSERT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    ASSERT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), 1);
+    ASSERT_TRUE(DeleteDC(dc));
+    ASSERT_TRUE(WaitFor([&] { return Completed("testq", 1); }));
+    EXPECT_EQ(Jobs("testq")[0].first, "application/vnd.cups-raw");
+    EXPECT_EQ(veltest::ReadText(out()), page + "\r\nshowpage\r\n");
+    EXPECT_TRUE(scratch.SpoolFiles().empty());
+}
+
 TEST_F(PrivateCups, ARefusedDeletedOrUnknownJobPrintsNothing) {
     // The queue exists but takes no jobs: the job fails when it closes.
     HJOB job = OpenJob("LPT2:", "Refused", 0);
