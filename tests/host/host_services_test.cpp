@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 
+#include "catalogue/errorbox/errorbox.h"
 #include "host/services/host_services.h"
 #include "host_test_support.h"
 #include "platform/platform.h"
@@ -125,6 +126,26 @@ TEST_F(HostServices, APictureFileIsDrawnScaledIntoTheBox) {
     std::ofstream(dir.path() + "/BROKEN.BMP") << "not a picture";
     EXPECT_EQ(draw(box, dc, 768, 20, "BROKEN.BMP", place), 0);
     ReleaseDC(box, dc);
+}
+
+// Both paths of an engine failure through the catalogue's error box and this host: the
+// catalogue's own box while the host declines, the host's box alone when WIN.INI asks for it.
+TEST_F(HostServices, TheCataloguesErrorBoxGivesAnEngineCodeToTheHostWhenWinIniAsks) {
+    SetMessageBoxHandler([](const ShownMessageBox &) -> int16_t { return kIdNo; });
+    struct Case {
+        const char *value;
+        const char *caption, *text;
+    };
+    for (Case c : {Case{nullptr, "KELP Error", "ERROR CODE = 4012  Need Help?"},
+                   Case{"1", "VELHOST Message", "Message 23018: the table engine reported code 18."}}) {
+        WriteProfileString("VelHost", "HostMessages", c.value);
+        ClearMessageBoxLog();
+        errorbox::ShowCatalogueError(0, 18, errorbox::kEngineCode, 1, 0);
+        ASSERT_EQ(MessageBoxLog().size(), 1u) << c.caption;
+        EXPECT_EQ(MessageBoxLog()[0].caption, c.caption);
+        EXPECT_EQ(MessageBoxLog()[0].text, c.text);
+    }
+    SetMessageBoxHandler(nullptr);
 }
 
 // The pictures kelppics writes, one of each kind, drawn at twice their size: each box pixel
