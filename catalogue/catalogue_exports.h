@@ -23,5 +23,10 @@ VEL_EXPORT int16_t VELZEBABOUTDLGPROC(plat::HWND dialog, uint16_t message, plat:
 VEL_EXPORT int16_t VELZEBSEARCHDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 VEL_EXPORT int16_t VELZEBSEARCHINFODLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
                                            plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBDELETEDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBUNDELETEDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
+                                         plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBLOCKDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBUNLOCKDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 VEL_EXPORT int16_t VELZEBSORTDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 VEL_EXPORT plat::LRESULT VELZEBSCROLLPROC(plat::HWND bar, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);

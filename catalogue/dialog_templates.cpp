@@ -177,8 +177,45 @@ const DialogItem kAboutItems[] = {
     {IDOK, "BUTTON", "Ok", 73, 70, 38, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
 
+// ZEBDELETE, ZEBUNDELETE, ZEBLOCK and ZEBUNLOCK share one layout: the heading, the options, the
+// selected form and the categories. Delete and Undelete hide option 462, all but Delete the
+// text 560, when they start.
+#define MARK_ITEMS(heading, deleteNote)                                                                     \
+    {466, "STATIC", heading, 10, 6, 200, 10, SS_LEFT},                                                      \
+    {460, "BUTTON", "Seleted file only", 14, 18, 150, 12, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP},          \
+    {461, "BUTTON", "All files in selected category", 14, 30, 150, 12, BS_RADIOBUTTON},                     \
+    {462, "BUTTON", "All KELP files", 14, 42, 150, 12, BS_RADIOBUTTON},                                     \
+    {467, "STATIC", "Title:", 10, 58, 46, 10, SS_LEFT},                                                     \
+    {463, "STATIC", "", 58, 58, 152, 10, SS_LEFT},                                                          \
+    {468, "STATIC", "File name:", 10, 70, 46, 10, SS_LEFT},                                                 \
+    {464, "STATIC", "", 58, 70, 152, 10, SS_LEFT},                                                          \
+    {469, "STATIC", "Category:", 10, 84, 46, 10, SS_LEFT},                                                  \
+    {465, "LISTBOX", "", 58, 84, 152, 44, LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP}, \
+    {560, "STATIC", deleteNote, 10, 130, 200, 18, SS_LEFT},                                                 \
+    {IDOK, "BUTTON", "&Ok", 30, 152, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},                     \
+    {IDCANCEL, "BUTTON", "&Cancel", 87, 152, 46, 14, kButton},                                              \
+    {303, "BUTTON", "&Help", 144, 152, 46, 14, kButton}
+
+constexpr const char *kDeleteNote =
+    "The Delete command will mark the file for deletion.  Use the Update KELP command to permanently remove the "
+    "file.";
+const DialogItem kDeleteItems[] = {MARK_ITEMS("Delete files:", kDeleteNote)};
+const DialogItem kUndeleteItems[] = {MARK_ITEMS("Undelete files:", "")};
+const DialogItem kLockItems[] = {MARK_ITEMS("Lock files:", "")};
+const DialogItem kUnlockItems[] = {MARK_ITEMS("Unlock files:", "")};
+#undef MARK_ITEMS
+constexpr uint16_t kMarkItemCount = sizeof kDeleteItems / sizeof kDeleteItems[0];
+
 }  // namespace
 
+const DialogTemplate kDeleteTemplate{"ZEBDELETE", "KELP - Delete", kDialogStyle, nullptr, 20, 20, 220, 172,
+                                     kDeleteItems, kMarkItemCount};
+const DialogTemplate kUndeleteTemplate{"ZEBUNDELETE", "KELP - Undelete", kDialogStyle, nullptr, 20, 20, 220, 172,
+                                       kUndeleteItems, kMarkItemCount};
+const DialogTemplate kLockTemplate{"ZEBLOCK", "KELP - Lock File", kDialogStyle, nullptr, 20, 20, 220, 172, kLockItems,
+                                   kMarkItemCount};
+const DialogTemplate kUnlockTemplate{"ZEBUNLOCK", "KELP - Unlock File", kDialogStyle, nullptr, 20, 20, 220, 172,
+                                     kUnlockItems, kMarkItemCount};
 const DialogTemplate kSearchDisplayTemplate{"ZEBSEARCHINFO", "KELP - Form Search Display", kDialogStyle, nullptr,
                                             20, 20, 252, 178, kSearchDisplayItems,
                                             uint16_t(sizeof kSearchDisplayItems / sizeof kSearchDisplayItems[0])};

@@ -11,6 +11,10 @@ extern const plat::DialogTemplate kSearchSelectTemplate;   // ZEBSEARCH
 extern const plat::DialogTemplate kSearchDisplayTemplate;  // ZEBSEARCHINFO
 extern const plat::DialogTemplate kSortTemplate;           // ZEBSORT
 extern const plat::DialogTemplate kAboutTemplate;          // ZEBABOUT
+extern const plat::DialogTemplate kDeleteTemplate;         // ZEBDELETE
+extern const plat::DialogTemplate kUndeleteTemplate;       // ZEBUNDELETE
+extern const plat::DialogTemplate kLockTemplate;           // ZEBLOCK
+extern const plat::DialogTemplate kUnlockTemplate;         // ZEBUNLOCK
 extern const plat::MenuTemplate kMainMenu;                 // VELZEB
 
 }  // namespace catalogue

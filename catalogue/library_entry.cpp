@@ -13,17 +13,20 @@ using namespace plat;
 using namespace catalogue;
 
 extern "C" {
-// Ordinals 5 to 7, 10, 11 and 13 to 20 belong to the catalogue's other dialogs (delete 5,
-// undelete 6, print 7, lock 10, unlock 11, add category 13, remove category 14, add form 15,
-// remove form 16, update 17, icon file hook 18, print abort 19, print notify 20); they are kept
-// free for them.
+// Ordinals 7 and 13 to 20 belong to the catalogue's other dialogs (print 7, add category 13,
+// remove category 14, add form 15, remove form 16, update 17, icon file hook 18, print abort 19,
+// print notify 20); they are kept free for them.
 VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
     {1, "VELKELPSYS"},
     {2, "VELZEBDLGPROC"},
     {3, "VELZEBFORMINFODLGPROC"},
     {4, "VELZEBABOUTDLGPROC"},
+    {5, "VELZEBDELETEDLGPROC"},
+    {6, "VELZEBUNDELETEDLGPROC"},
     {8, "VELZEBSEARCHDLGPROC"},
     {9, "VELZEBSEARCHINFODLGPROC"},
+    {10, "VELZEBLOCKDLGPROC"},
+    {11, "VELZEBUNLOCKDLGPROC"},
     {12, "VELZEBSORTDLGPROC"},
     {21, "VELZEBSCROLLPROC"},
     {99, "VELGETVERSION"},
@@ -33,7 +36,9 @@ VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
 };
 VEL_EXPORT const DialogTemplate *const VEL_DIALOGS[] = {&kMainWindowTemplate, &kFormInfoTemplate,
                                                         &kSearchSelectTemplate, &kSearchDisplayTemplate,
-                                                        &kSortTemplate, &kAboutTemplate, nullptr};
+                                                        &kSortTemplate, &kAboutTemplate, &kDeleteTemplate,
+                                                        &kUndeleteTemplate, &kLockTemplate, &kUnlockTemplate,
+                                                        nullptr};
 VEL_EXPORT const MenuTemplate *const VEL_MENUS[] = {&kMainMenu, nullptr};
 VEL_EXPORT const StringResource VEL_STRINGS[] = {VEL_DOS_ERROR_STRINGS, {0, nullptr}};
 }
@@ -76,4 +81,16 @@ int16_t VELZEBSEARCHINFODLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LP
 }
 int16_t VELZEBSORTDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
     return SortProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBDELETEDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return DeleteProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBUNDELETEDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return UndeleteProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBLOCKDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return LockProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBUNLOCKDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return UnlockProc(dialog, message, wParam, lParam);
 }

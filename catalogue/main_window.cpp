@@ -134,6 +134,15 @@ int16_t RunSubDialog(const char *name, DLGPROC procedure) {
     return status;
 }
 
+// The title list of the selected category again, from its first page.
+void ReloadTitlesFromFirstPage() {
+    MainWindowState &m = Main();
+    m.direction = 1;
+    m.firstRecord = m.lastRecord = 1;
+    SetFocus(GetDlgItem(m.window, kCategoryBar));
+    LoadTitleList();
+}
+
 void Command(HWND window, uint16_t id, LPARAM lParam) {
     switch (id) {
     case IDOK: OpenCommand(); break;
@@ -153,9 +162,17 @@ void Command(HWND window, uint16_t id, LPARAM lParam) {
         if (RunSubDialog(kSortTemplate.name, SortProc) == 1) SetFocus(GetDlgItem(window, kCategoryBar));
         break;
     case kCmdAbout: RunSubDialog(kAboutTemplate.name, AboutProc); break;
+    case kCmdLock: RunSubDialog(kLockTemplate.name, LockProc); break;
+    case kCmdUnlock: RunSubDialog(kUnlockTemplate.name, UnlockProc); break;
+    case kCmdDelete:
+    case kCmdUndelete:
+        if (RunSubDialog(id == kCmdDelete ? kDeleteTemplate.name : kUndeleteTemplate.name,
+                         id == kCmdDelete ? DeleteProc : UndeleteProc) == 1)
+            ReloadTitlesFromFirstPage();
+        break;
     default:
-        // Lock, delete, print, update and the category and form commands open dialogs of their
-        // own, which this window does not have yet.
+        // Print, update and the category and form commands open dialogs of their own, which
+        // this window does not have yet.
         break;
     }
 }

@@ -2,6 +2,7 @@
 // entry kinds, the category slots, paging the titles, KELPSERV's blocks, and what damaged tables
 // and settings give.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 #include <ctime>
@@ -123,6 +124,26 @@ TEST(CatalogueScenario, AnEngineErrorIsTheHostsToShowWhenItWantsTo) {
     auto run = RunHost(dir, "--script '" + script + "'");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(veltest::ReadBytes(dir.path() + "/KELP/KELP2.DBF"), before);
+}
+
+bool ReadOnly(const std::string &path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+TEST(CatalogueScenario, DeleteUndeleteLockAndUnlockMarkRecordsAndFiles) {
+    TempDir dir;
+    MakeKelp(dir, Fixture("twelve.list"));
+    auto run = RunHost(dir, "--script '" + Script("marks.vel") + "'", "VEL_CLOCK=2003-11-02");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string kelp = dir.path() + "/KELP/";
+    EXPECT_TRUE(ReadOnly(kelp + "BRAVO1.VOR"));
+    EXPECT_TRUE(ReadOnly(kelp + "DELTA1.VOR"));
+    EXPECT_TRUE(ReadOnly(kelp + "ALPHA2.VOR"));   // undeleted, then locked with every form
+    // Locked through its Alpha record, though its Lima record is still marked (the warning).
+    EXPECT_TRUE(ReadOnly(kelp + "ALPHA1.VOR"));
+    EXPECT_FALSE(ReadOnly(kelp + "ALPHA3.VOR"));  // removed from its category, marked
+    EXPECT_FALSE(ReadOnly(kelp + "CHARLIE1.VOR"));
 }
 
 // A KELP directory from list lines, a script of the call and what follows it, and the
