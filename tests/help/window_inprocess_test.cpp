@@ -147,6 +147,41 @@ TEST_F(WindowInProcess, IndexHeadingsAreBlackAndItsEntriesIndented) {
     EXPECT_TRUE(checked);
 }
 
+TEST_F(WindowInProcess, ExportsAreFoundByNameAndByOrdinal) {
+    const struct {
+        uint16_t ordinal;
+        const char *name;
+    } exports[] = {{1, "VelHelp"},
+                   {2, "VELHELPDLGPROC"},
+                   {3, "VELHELPINFODLGPROC"},
+                   {4, "VELHELPOPENDLGPROC"},
+                   {5, "VELHELPDLGSUBCLASS"}};
+    for (const auto &e : exports) {
+        void *byName = GetModuleProc(module_, e.name);
+        EXPECT_NE(byName, nullptr) << e.name;
+        EXPECT_EQ(GetModuleProcByOrdinal(module_, e.ordinal), byName) << e.name;
+    }
+}
+
+// A seek that fails while a file loads: the cross-reference section, or (in a file without
+// one) the INFO record, cannot be found. The window does not open.
+TEST_F(WindowInProcess, SectionsThatCannotBeSoughtAreNamed) {
+    const struct {
+        intptr_t file;
+        const char *message;
+    } cases[] = {{0, "Could not locate Cross Reference Section in File"},
+                 {1, "Could not locate INFO section in File."}};
+    for (const auto &c : cases) {
+        ClearMessageBoxLog();
+        fault::FailNth(fault::Op::Seek, 1, 25);
+        EXPECT_EQ(Help(0, 0, c.file), 0);
+        fault::Reset();
+        ASSERT_EQ(MessageBoxLog().size(), 1u);
+        EXPECT_EQ(MessageBoxLog()[0].text, c.message);
+        EXPECT_EQ(MessageBoxLog()[0].caption, "Help Error");
+    }
+}
+
 // A user's round through the window: a description, a cross-reference into the second file,
 // the Index, INFO and Open. Every failing or short open, read, seek and allocation on the way
 // ends in a box (a code or a message) and a window that closes or goes on; nothing stays open,
