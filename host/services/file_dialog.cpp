@@ -9,6 +9,7 @@
 // current again, so that a caller's relative paths mean what they meant before.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,8 +148,8 @@ void Choose(HWND dialog, Session &s) {
         if (Enter(dialog, s, text)) SetDlgItemText(dialog, kFileNameEdit, "");
         return;
     }
-    std::string path = ResolveDosPath(text).hostPath;
-    if (!path.empty() && path[0] != '/') path = CurrentDirectory() + "/" + path;
+    std::error_code failed;
+    std::string path = std::filesystem::absolute(ResolveDosPath(text).hostPath, failed).lexically_normal().string();
     // The catalogue keeps a picture's path in a field of 128 characters: a longer one would be
     // cut into another path.
     if (path.size() > velhost::kLongestChosenPath)
