@@ -37,9 +37,20 @@ struct Job {
     bool spoiled = false;
 };
 
+// The open jobs. A job still open when the process ends was never printed: its spool file goes
+// (by the host's own removal, as the platform's file table may already be gone).
+struct JobTable {
+    std::map<HJOB, Job> jobs;
+    ~JobTable() {
+        std::error_code ignored;
+        for (auto &[handle, job] : jobs)
+            if (!job.spoolPath.empty()) std::filesystem::remove(job.spoolPath, ignored);
+    }
+};
+
 std::map<HJOB, Job> &Jobs() {
-    static std::map<HJOB, Job> jobs;
-    return jobs;
+    static JobTable table;
+    return table.jobs;
 }
 
 Job *FindJob(HJOB job) {

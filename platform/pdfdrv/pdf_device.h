@@ -35,6 +35,7 @@ struct Document {
     cairo_surface_t *surface = nullptr;
     int16_t writeFailure = 0;  // the spooler's code once a write failed
     bool discarding = false;   // the job is being thrown away: writes go nowhere
+    bool blankPage = true;     // nothing drawn on the page yet
 };
 
 // The device block ENABLE fills, 104 bytes:
@@ -74,6 +75,8 @@ int16_t OpenDocument(DeviceBlock &block, const char *documentName);
 int16_t ShowPage(DeviceBlock &block);
 // Finishes the PDF and closes the job; gives 1 or a failure (the job deleted).
 int16_t CloseDocument(DeviceBlock &block);
+// The page surface for the platform to draw on.
+cairo_surface_t *PageToDrawOn(Document &doc);
 // Throws the document and its job away; gives DeleteJob's result.
 int16_t DiscardDocument(DeviceBlock &block);
 

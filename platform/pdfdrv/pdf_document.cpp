@@ -37,6 +37,20 @@ void Forget(DeviceBlock &block) {
 
 }  // namespace
 
+cairo_surface_t *PageToDrawOn(Document &doc) {
+    // The page becomes white paper when the first drawing comes, so that what mixes with the
+    // page (an inversion, a raster operation) finds white where nothing was drawn, and a page
+    // nobody drew on after the last NEWFRAME stays empty and is not printed.
+    if (doc.blankPage) {
+        cairo_t *cr = cairo_create(doc.surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        doc.blankPage = false;
+    }
+    return doc.surface;
+}
+
 int16_t OpenDocument(DeviceBlock &block, const char *documentName) {
     std::string name(documentName, strnlen(documentName, 255));
     auto doc = std::make_unique<Document>();
@@ -69,7 +83,10 @@ int16_t OpenDocument(DeviceBlock &block, const char *documentName) {
 int16_t ShowPage(DeviceBlock &block) {
     Document &doc = *block.document;
     cairo_surface_show_page(doc.surface);
-    if (cairo_surface_status(doc.surface) == CAIRO_STATUS_SUCCESS && !doc.writeFailure) return 1;
+    if (cairo_surface_status(doc.surface) == CAIRO_STATUS_SUCCESS && !doc.writeFailure) {
+        doc.blankPage = true;
+        return 1;
+    }
     int16_t failure = FailureOf(doc);
     DiscardDocument(block);
     return failure;

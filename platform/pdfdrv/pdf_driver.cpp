@@ -182,7 +182,7 @@ VEL_EXPORT int16_t CONTROL(void *device, uint16_t escape, const void *in, void *
 // The page the platform draws on while a document is open.
 VEL_EXPORT cairo_surface_t *VELPAGESURFACE(void *device) {
     auto &b = *static_cast<DeviceBlock *>(device);
-    return Usable(b) && b.document ? b.document->surface : nullptr;
+    return Usable(b) && b.document ? velpdf::PageToDrawOn(*b.document) : nullptr;
 }
 
 // The platform draws on the page itself; the driver's own drawing entries are never needed.

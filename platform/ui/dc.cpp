@@ -94,6 +94,23 @@ void Fill(DeviceContext &dc, const RECT &deviceRect, COLORREF colour) {
     ForEachPixel(dc, deviceRect, [pixel](int, int, uint32_t &p) { p = pixel; });
 }
 
+// Inverts every pixel of a device rectangle; on a printer's page, white minus what is there.
+void Invert(DeviceContext &dc, const RECT &deviceRect) {
+    if (dc.printer) {
+        cairo_surface_t *page = PrinterSurface(dc);
+        if (!page || IsRectEmpty(&deviceRect)) return;
+        cairo_t *cr = cairo_create(page);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, deviceRect.left + dc.originX, deviceRect.top + dc.originY,
+                        deviceRect.right - deviceRect.left, deviceRect.bottom - deviceRect.top);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        return;
+    }
+    ForEachPixel(dc, deviceRect, [](int, int, uint32_t &p) { p = 0xFF000000u | (~p & 0x00FFFFFF); });
+}
+
 // Pixels copied from a bitmap, put on a printer's page as an image: the parts that lay outside
 // the source stay clear. The raster operations that mix with what is there come as near as a page
 // of shapes allows.
@@ -326,7 +343,7 @@ int FrameRect(HDC dc, const RECT *rect, HBRUSH brush) {
 void InvertRect(HDC dc, const RECT *rect) {
     DeviceContext *d = FindDc(dc);
     if (!d || !rect) return;
-    ForEachPixel(*d, ToDevice(*d, *rect), [](int, int, uint32_t &p) { p = 0xFF000000u | (~p & 0x00FFFFFF); });
+    Invert(*d, ToDevice(*d, *rect));
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
@@ -421,9 +438,7 @@ bool PatBlt(HDC dc, int x, int y, int width, int height, uint32_t rop) {
     switch (rop) {
     case BLACKNESS: Fill(*d, r, RGB(0, 0, 0)); return true;
     case WHITENESS: Fill(*d, r, RGB(255, 255, 255)); return true;
-    case DSTINVERT:
-        ForEachPixel(*d, r, [](int, int, uint32_t &p) { p = 0xFF000000u | (~p & 0x00FFFFFF); });
-        return true;
+    case DSTINVERT: Invert(*d, r); return true;
     default: {
         GdiObject *b = FindObject(d->state.brush);
         if (b && !b->hollow) Fill(*d, r, b->colour);

@@ -157,6 +157,13 @@ TEST_F(PdfDriverTest, RectanglesLinesAndBitmapsArePrintedWhereTheyWereDrawn) {
     EXPECT_TRUE(LineTo(dc, 500, 300));
     SelectObject(dc, oldPen);
     EXPECT_TRUE(Rectangle(dc, 300, 100, 400, 200));  // white inside, black frame
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    RECT framed{100, 400, 200, 500};
+    EXPECT_EQ(FrameRect(dc, &framed, black), 1);
+    EXPECT_TRUE(PatBlt(dc, 500, 100, 50, 50, BLACKNESS));
+    RECT inverted{520, 100, 600, 150};  // half on the black square, half on white paper
+    InvertRect(dc, &inverted);
+    EXPECT_EQ(SetPixel(dc, 700, 900, RGB(0, 0, 0)), RGB(0, 0, 0));
 
     HDC memory = CreateCompatibleDC(0);
     HBITMAP bitmap = CreateBitmap(10, 10, 1, 32, nullptr);
@@ -186,6 +193,12 @@ TEST_F(PdfDriverTest, RectanglesLinesAndBitmapsArePrintedWhereTheyWereDrawn) {
     EXPECT_EQ(PngPixel(png, 300, 320), 0xFFFFFFu);
     EXPECT_EQ(PngPixel(png, 300, 150), 0x000000u);  // the frame
     EXPECT_EQ(PngPixel(png, 350, 150), 0xFFFFFFu);
+    EXPECT_EQ(PngPixel(png, 100, 450), 0x000000u);  // the one-pixel frame
+    EXPECT_EQ(PngPixel(png, 150, 450), 0xFFFFFFu);
+    EXPECT_EQ(PngPixel(png, 510, 125), 0x000000u);  // black, not inverted
+    EXPECT_EQ(PngPixel(png, 530, 125), 0xFFFFFFu);  // black inverted
+    EXPECT_EQ(PngPixel(png, 580, 125), 0x000000u);  // white inverted
+    EXPECT_EQ(PngPixel(png, 700, 900), 0x000000u);
     EXPECT_EQ(PngPixel(png, 650, 650), 0x00FF00u);
     EXPECT_EQ(PngPixel(png, 710, 650), 0xFFFFFFu);
     cairo_surface_destroy(png);
