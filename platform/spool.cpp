@@ -193,6 +193,8 @@ HJOB OpenJob(const char *outputName, const char *documentName, HDC dc) {
     Job job;
     if (!ResolvePort(outputName, &job.port)) return 0;
     if (job.port.kind == PortKind::Cups && !detail::CupsQueueExists(job.port.target)) return 0;
+    // A file port whose folder is missing could never print: say so now rather than at the end.
+    if (job.port.kind == PortKind::File && ResolveDosPath(job.port.target).dosError != 0) return 0;
     std::string directory = SpoolDirectory();
     if (directory.empty()) return 0;
     job.file = CreateSpoolFile(directory, &job.spoolPath);

@@ -50,8 +50,9 @@ inline constexpr int16_t SP_OUTOFMEMORY = -5;
 
 // Opens a job for the output name (the port) with the document's name (used as the CUPS job's
 // title; never part of a file name); `dc` is the printer context the job belongs to (0: none),
-// kept for QueryAbort. Gives the job, or 0 when the port is empty or unusable, the spool
-// directory cannot be written or a CUPS queue does not exist.
+// kept for QueryAbort. Gives the job, or 0 when the port is empty or unusable (a file in a
+// folder that does not exist, a CUPS queue that does not exist) or the spool directory cannot be
+// written.
 VELPLAT_API HJOB OpenJob(const char *outputName, const char *documentName, HDC dc);
 // Pages frame the bytes; a page must be started before it is written and ended before the next
 // starts or the job closes. Give 1 or an SP_ code.

@@ -17,7 +17,8 @@
 // Device capabilities (GetDeviceCaps) of a printer context are the 16-bit words of its device
 // information at the index's byte offset. The context's first font is the platform's fixed-pitch
 // face at 10 points and 12 characters an inch for the device's logical pixels per inch; on a
-// device too coarse for that (below 7 pixels an inch) its text metrics are all 0.
+// device too coarse for that (fewer than 6 pixels an inch across or 4 down) its text metrics
+// are all 0, so that a caller laying out lines by them finds nothing to divide by.
 //
 // Drawing: a driver that draws exports VELPAGESURFACE, which gives the cairo surface of the
 // page being printed (device pixels, 0,0 at the top left of the printable area), or null when

@@ -118,7 +118,8 @@ TEST(Spool, CallsOutOfOrderOrOnNoJobFail) {
 TEST(Spool, AJobThatCannotStartGivesZero) {
     PrintScratch scratch;
     setenv("CUPS_SERVER", "127.0.0.1:1", 1);  // nothing listens there
-    for (const char *port : {"", "   ", "cups:", "cups:bad/name", "cups:with blank", "cups:NoSuchQueue"}) {
+    for (const char *port : {"", "   ", "cups:", "cups:bad/name", "cups:with blank", "cups:NoSuchQueue",
+                             "nosuchdir/out.prn"}) {
         SCOPED_TRACE(port);
         EXPECT_EQ(OpenJob(port, "Doc", 0), 0);
     }
