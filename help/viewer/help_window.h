@@ -95,6 +95,7 @@ struct HelpWindow {
     int16_t requestedTopic = 0; // nonzero: open on the Description of this id
     int16_t pickResult = -1;
     bool ended = false;  // EndDialog has been called: nothing more is drawn or done
+    bool subDialogStarted = false;  // the INFO or Open dialog got as far as its start
 
     HelpFile file;
     View view = View::None;

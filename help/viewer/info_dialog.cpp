@@ -22,6 +22,7 @@ int16_t VELHELPINFODLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM 
     switch (message) {
     case WM_INITDIALOG: {
         auto *w = reinterpret_cast<HelpWindow *>(lParam);
+        if (w) w->subDialogStarted = true;
         CentreOver(dialog, GetParent(dialog));
         HlxInfo info;
         if (!w || !w->file.CopyInfo(&info)) {

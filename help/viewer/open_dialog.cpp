@@ -85,6 +85,7 @@ int16_t VELHELPOPENDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM 
     switch (message) {
     case WM_INITDIALOG:
         SetWindowLong(dialog, DWL_USER, lParam);
+        if (w) w->subDialogStarted = true;
         CentreOver(dialog, GetParent(dialog));
         if (uint16_t code = ListHelpFiles(dialog)) Fail(dialog, code);
         return 1;

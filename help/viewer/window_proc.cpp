@@ -137,6 +137,16 @@ void MoveSelection(HelpWindow &w, int direction) {
     ScrollToAndClick(w, line - page + 1, line);
 }
 
+// Runs the INFO or the Open dialog over the window. One that cannot even start is told by
+// `unavailable` (the window then closes); one that starts tells its own failures.
+int16_t RunSubDialog(HelpWindow &w, const char *name, DLGPROC procedure, uint16_t unavailable) {
+    w.subDialogStarted = false;
+    int16_t result = DialogBoxParam(Library().instance, name, w.dialog, procedure,
+                                    reinterpret_cast<LPARAM>(&w));
+    if (result == -1 && !w.subDialogStarted) ShowHelpErrorCode(w.dialog, unavailable);
+    return result;
+}
+
 void Command(HelpWindow &w, uint16_t id, uint16_t notification) {
     LibraryState &lib = Library();
     switch (id) {
@@ -153,16 +163,13 @@ void Command(HelpWindow &w, uint16_t id, uint16_t notification) {
         if (notification == BN_CLICKED) ExitWindow(w);
         break;
     case kCmdInfo:
-        if (DialogBoxParam(lib.instance, "INFOBOX", w.dialog, VELHELPINFODLGPROC,
-                           reinterpret_cast<LPARAM>(&w)) == -1)
-            EndWindow(w, -1);
+        if (RunSubDialog(w, "INFOBOX", VELHELPINFODLGPROC, kCodeInfoDialog) == -1) EndWindow(w, -1);
         break;
     case kCmdOpen: {
         int16_t opened;
         {
             HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-            opened = DialogBoxParam(lib.instance, "OPENBOX", w.dialog, VELHELPOPENDLGPROC,
-                                    reinterpret_cast<LPARAM>(&w));
+            opened = RunSubDialog(w, "OPENBOX", VELHELPOPENDLGPROC, kCodeOpenDialog);
             SetCursor(previous ? previous : LoadCursor(0, IDC_ARROW));
         }
         if (opened == 1) {
