@@ -90,7 +90,15 @@ std::optional<FormInfoBlock> ParseFormInfoBlock(const std::vector<uint8_t> &b, s
 bool StoreFormInfo(const std::string &path, const FormInfoBlock &block, std::string *error) {
     std::vector<uint8_t> old;
     bool exists = std::filesystem::exists(path);
+    namespace fs = std::filesystem;
+    fs::perms mode = fs::perms::none;
     if (exists) {
+        // A locked form is a read-only file: it keeps its information as it is.
+        mode = fs::status(path).permissions();
+        if ((mode & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none) {
+            *error = path + " is read-only (the form is locked)";
+            return false;
+        }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             *error = "cannot read " + path;
@@ -123,6 +131,8 @@ bool StoreFormInfo(const std::string &path, const FormInfoBlock &block, std::str
             if (complete && tag != kEndTag && at + 4 <= old.size() && Word16(old, at) == kEndTag)
                 at += 4 + Word16(old, at + 2);
         }
+        // A form file of its first six bytes alone has no information yet: it gets some.
+        if (!complete && old.size() == 6) complete = true;
         if (!complete) {
             *error = "the information of " + path + " is damaged: its items end before their end";
             return false;
@@ -155,6 +165,8 @@ bool StoreFormInfo(const std::string &path, const FormInfoBlock &block, std::str
             return false;
         }
     }
+    std::error_code kept;
+    if (exists) fs::permissions(work, mode, kept);  // the form keeps its permissions
     if (std::rename(work.c_str(), path.c_str()) != 0) {
         std::remove(work.c_str());
         *error = "cannot replace " + path;

@@ -55,7 +55,8 @@ const char *FormInfoField(uint16_t tag);
 std::optional<FormInfoBlock> ParseFormInfoBlock(const std::vector<uint8_t> &buffer, std::string *error);
 
 // Stores the block's items into the form file at `path` (created when missing) as described
-// above; false (with *error) when the file is not a form file or cannot be read or written. The
+// above; false (with *error) when the file is not a form file, is read-only (a locked form), or
+// cannot be read or written. The
 // file is written to a new file beside it that then takes its name, so that a failure leaves it
 // as it was.
 bool StoreFormInfo(const std::string &path, const FormInfoBlock &block, std::string *error);

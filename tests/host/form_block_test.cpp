@@ -2,6 +2,7 @@
 // into a form file: in tag order, the date as MM/DD/YY, an end item, the rest of the file kept.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,23 @@ TEST(FormBlock, AFileThatIsNotAFormOrWhoseInformationIsDamagedIsLeftAsItWas) {
         EXPECT_EQ(veltest::ReadBytes(dir.file("BAD.VOR")), content);
         EXPECT_FALSE(veltest::HostExists(dir.file("BAD.VOR.new")));
     }
+}
+
+TEST(FormBlock, ALockedFormKeepsItsInformationAndAnotherKeepsItsPermissions) {
+    veltest::ScratchDir dir;
+    veltest::WriteBytes(dir.file("LOCKED.VOR"), kFormStart);
+    veltest::WriteBytes(dir.file("SHARED.VOR"), kFormStart);
+    namespace fs = std::filesystem;
+    fs::permissions(dir.file("LOCKED.VOR"), fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(dir.file("SHARED.VOR"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                fs::perms::group_write);
+    std::string error;
+    EXPECT_FALSE(StoreFormInfo(dir.file("LOCKED.VOR"), Parsed(), &error));
+    EXPECT_NE(error.find("is read-only (the form is locked)"), std::string::npos) << error;
+    EXPECT_EQ(veltest::ReadBytes(dir.file("LOCKED.VOR")), kFormStart);
+    ASSERT_TRUE(StoreFormInfo(dir.file("SHARED.VOR"), Parsed(), &error)) << error;
+    EXPECT_EQ(fs::status(dir.file("SHARED.VOR")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
 }
 
 }  // namespace
