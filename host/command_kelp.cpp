@@ -21,7 +21,8 @@ int KelpCommand(const Args &args) {
         CatalogueLibrary catalogue;
         if (!catalogue.Loaded()) return kNoLibrary;
         int32_t result = catalogue.Enter(host, 1, 0);
-        auto atom = static_cast<ATOM>(result & 0xFFFF);
+        // An atom in the lower half; 0 when nothing was chosen, -1 when the catalogue could not run.
+        auto atom = static_cast<ATOM>(result > 0 && result <= 0xFFFF ? result : 0);
         char name[256] = {};
         if (atom) {
             GlobalGetAtomName(atom, name, sizeof name);
