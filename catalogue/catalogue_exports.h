@@ -28,5 +28,7 @@ VEL_EXPORT int16_t VELZEBUNDELETEDLGPROC(plat::HWND dialog, uint16_t message, pl
                                          plat::LPARAM lParam);
 VEL_EXPORT int16_t VELZEBLOCKDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 VEL_EXPORT int16_t VELZEBUNLOCKDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBUPDATEKELPDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
+                                           plat::LPARAM lParam);
 VEL_EXPORT int16_t VELZEBSORTDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 VEL_EXPORT plat::LRESULT VELZEBSCROLLPROC(plat::HWND bar, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);

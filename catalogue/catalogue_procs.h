@@ -21,6 +21,7 @@ int16_t DeleteProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, pla
 int16_t UndeleteProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t LockProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t UnlockProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t UpdateProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t SortProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t AboutProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 plat::LRESULT CategoryBarProc(plat::HWND bar, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);

@@ -206,8 +206,23 @@ const DialogItem kUnlockItems[] = {MARK_ITEMS("Unlock files:", "")};
 #undef MARK_ITEMS
 constexpr uint16_t kMarkItemCount = sizeof kDeleteItems / sizeof kDeleteItems[0];
 
+// ZEBUPDATEKELP: the forms to be deleted with the update, and the hidden list of those taken back.
+const DialogItem kUpdateItems[] = {
+    {551, "STATIC", "Warning -  The following forms have been marked for permanent deletion as KELP is updated:", 10,
+     6, 260, 18, SS_LEFT},
+    {466, "STATIC", "", 10, 28, 260, 10, SS_LEFT},
+    {465, "LISTBOX", "", 0, 0, 0, 0, 0},
+    {550, "LISTBOX", "", 10, 40, 260, 72, LBS_MULTIPLESEL | LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {IDOK, "BUTTON", "C&ontinue", 10, 120, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDCANCEL, "BUTTON", "&Cancel", 78, 120, 56, 14, kButton},
+    {303, "BUTTON", "&Help", 146, 120, 56, 14, kButton},
+    {552, "BUTTON", "&Undelete form", 214, 120, 56, 14, kButton},
+};
+
 }  // namespace
 
+const DialogTemplate kUpdateTemplate{"ZEBUPDATEKELP", "Update KELP", kDialogStyle, nullptr, 20, 20, 280, 140,
+                                     kUpdateItems, uint16_t(sizeof kUpdateItems / sizeof kUpdateItems[0])};
 const DialogTemplate kDeleteTemplate{"ZEBDELETE", "KELP - Delete", kDialogStyle, nullptr, 20, 20, 220, 172,
                                      kDeleteItems, kMarkItemCount};
 const DialogTemplate kUndeleteTemplate{"ZEBUNDELETE", "KELP - Undelete", kDialogStyle, nullptr, 20, 20, 220, 172,

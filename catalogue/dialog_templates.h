@@ -15,6 +15,7 @@ extern const plat::DialogTemplate kDeleteTemplate;         // ZEBDELETE
 extern const plat::DialogTemplate kUndeleteTemplate;       // ZEBUNDELETE
 extern const plat::DialogTemplate kLockTemplate;           // ZEBLOCK
 extern const plat::DialogTemplate kUnlockTemplate;         // ZEBUNLOCK
+extern const plat::DialogTemplate kUpdateTemplate;         // ZEBUPDATEKELP
 extern const plat::MenuTemplate kMainMenu;                 // VELZEB
 
 }  // namespace catalogue

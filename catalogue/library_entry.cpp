@@ -13,9 +13,9 @@ using namespace plat;
 using namespace catalogue;
 
 extern "C" {
-// Ordinals 7 and 13 to 20 belong to the catalogue's other dialogs (print 7, add category 13,
-// remove category 14, add form 15, remove form 16, update 17, icon file hook 18, print abort 19,
-// print notify 20); they are kept free for them.
+// Ordinals 7, 13 to 16 and 18 to 20 belong to the catalogue's other dialogs (print 7, add
+// category 13, remove category 14, add form 15, remove form 16, icon file hook 18, print abort
+// 19, print notify 20); they are kept free for them.
 VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
     {1, "VELKELPSYS"},
     {2, "VELZEBDLGPROC"},
@@ -28,6 +28,7 @@ VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
     {10, "VELZEBLOCKDLGPROC"},
     {11, "VELZEBUNLOCKDLGPROC"},
     {12, "VELZEBSORTDLGPROC"},
+    {17, "VELZEBUPDATEKELPDLGPROC"},
     {21, "VELZEBSCROLLPROC"},
     {99, "VELGETVERSION"},
     {100, "VELZEBGETFPXFILEINFODLGPROD"},
@@ -38,7 +39,7 @@ VEL_EXPORT const DialogTemplate *const VEL_DIALOGS[] = {&kMainWindowTemplate, &k
                                                         &kSearchSelectTemplate, &kSearchDisplayTemplate,
                                                         &kSortTemplate, &kAboutTemplate, &kDeleteTemplate,
                                                         &kUndeleteTemplate, &kLockTemplate, &kUnlockTemplate,
-                                                        nullptr};
+                                                        &kUpdateTemplate, nullptr};
 VEL_EXPORT const MenuTemplate *const VEL_MENUS[] = {&kMainMenu, nullptr};
 VEL_EXPORT const StringResource VEL_STRINGS[] = {VEL_DOS_ERROR_STRINGS, {0, nullptr}};
 }
@@ -93,4 +94,7 @@ int16_t VELZEBLOCKDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM l
 }
 int16_t VELZEBUNLOCKDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
     return UnlockProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBUPDATEKELPDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return UpdateProc(dialog, message, wParam, lParam);
 }

@@ -162,6 +162,10 @@ void Command(HWND window, uint16_t id, LPARAM lParam) {
         if (RunSubDialog(kSortTemplate.name, SortProc) == 1) SetFocus(GetDlgItem(window, kCategoryBar));
         break;
     case kCmdAbout: RunSubDialog(kAboutTemplate.name, AboutProc); break;
+    case kCmdUpdate:
+        // The column is where the user goes on from after the categories were reloaded.
+        if (RunSubDialog(kUpdateTemplate.name, UpdateProc) == 1) SetFocus(GetDlgItem(window, kCategoryBar));
+        break;
     case kCmdLock: RunSubDialog(kLockTemplate.name, LockProc); break;
     case kCmdUnlock: RunSubDialog(kUnlockTemplate.name, UnlockProc); break;
     case kCmdDelete:
@@ -171,7 +175,7 @@ void Command(HWND window, uint16_t id, LPARAM lParam) {
             ReloadTitlesFromFirstPage();
         break;
     default:
-        // Print, update and the category and form commands open dialogs of their own, which
+        // Print and the category and form commands open dialogs of their own, which
         // this window does not have yet.
         break;
     }

@@ -24,33 +24,7 @@ struct SortOption {
 constexpr SortOption kSortOptions[] = {{500, "TITLE"},      {501, "CATEGORY"}, {502, "FORMNUM"}, {503, "REVDATE"},
                                        {504, "DEPARTMENT"}, {505, "FILENAME"}, {506, "DESIGNER"}};
 constexpr const char *kSortWorkName = "_KELP2.DBF";
-// Where the old catalogue waits while the sorted one takes its name.
-constexpr const char *kSortBackupName = "_KELP2.OLD";
 constexpr uint16_t kAboutLogo = 610, kAboutRule = 611, kAboutDate = 612;
-
-void ReportDos(HWND dialog, const std::string &path) {
-    errorbox::RecordErrorPath(path.c_str());
-    errorbox::ShowCatalogueError(dialog, uint16_t(CrtLastError()), errorbox::kDosError, 1, 1);
-}
-
-// The sorted table takes the catalogue's name. The old one is moved aside first and comes back
-// when the new one cannot take its place, so the name never loses its catalogue.
-bool PutSortedInPlace(HWND dialog) {
-    const std::string &catalogue = State().cataloguePath;
-    std::string sorted = State().kelpDir + kSortWorkName, backup = State().kelpDir + kSortBackupName;
-    if (DosFileExists(backup)) DeleteFile(backup);
-    if (!RenameFile(catalogue, backup)) {
-        ReportDos(dialog, catalogue);
-        return false;
-    }
-    if (!RenameFile(sorted, catalogue)) {
-        ReportDos(dialog, sorted);
-        RenameFile(backup, catalogue);
-        return false;
-    }
-    if (!DeleteFile(backup)) ReportDos(dialog, backup);
-    return true;
-}
 
 void RunSort(HWND dialog) {
     LibraryState &s = State();
@@ -66,7 +40,7 @@ void RunSort(HWND dialog) {
         SetCursor(old);
         return (void)EndDialog(dialog, 1);
     }
-    PutSortedInPlace(dialog);
+    ReplaceCatalogue(dialog, s.kelpDir + kSortWorkName);
     ResetAfterTableChange();
     SetCursor(old);
     EndDialog(dialog, 1);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "catalogue/catalogue_codes.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/errorbox/errorbox.h"
 
 using namespace plat;
@@ -145,6 +146,28 @@ bool AppendRecord(bool stamp) {
     }
     SetLastErrors(dos, crt);
     return false;
+}
+
+bool ReplaceCatalogue(HWND window, const std::string &workPath) {
+    const std::string &catalogue = State().cataloguePath;
+    std::string backup = State().kelpDir + "_KELP2.OLD";
+    auto report = [&](const std::string &path) {
+        errorbox::RecordErrorPath(path.c_str());
+        errorbox::ShowCatalogueError(window, uint16_t(CrtLastError()), errorbox::kDosError, 1, 1);
+        return false;
+    };
+    bool hadCatalogue = DosFileExists(catalogue);
+    if (hadCatalogue) {
+        if (DosFileExists(backup)) plat::DeleteFile(backup);
+        if (!RenameFile(catalogue, backup)) return report(catalogue);
+    }
+    if (!RenameFile(workPath, catalogue)) {
+        report(workPath);
+        if (hadCatalogue) RenameFile(backup, catalogue);
+        return false;
+    }
+    if (hadCatalogue && !plat::DeleteFile(backup)) report(backup);
+    return true;
 }
 
 int16_t StampTableDate() {

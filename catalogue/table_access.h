@@ -51,6 +51,11 @@ bool WriteRecordAt(int32_t record);
 // then left in the platform (28, no space, for a write that came short).
 bool AppendRecord(bool stamp);
 
+// The work table at `workPath` takes the catalogue's name. The old catalogue (when there is one)
+// is moved aside first and comes back when the new one cannot take its place, so that the name
+// never loses its catalogue; each failure shows the DOS error with the file's path as caption.
+bool ReplaceCatalogue(plat::HWND window, const std::string &workPath);
+
 uint32_t RecordCount();
 
 // The window that owns the boxes the table access shows: the window in front.

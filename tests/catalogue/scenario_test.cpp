@@ -146,6 +146,23 @@ TEST(CatalogueScenario, DeleteUndeleteLockAndUnlockMarkRecordsAndFiles) {
     EXPECT_FALSE(ReadOnly(kelp + "CHARLIE1.VOR"));
 }
 
+TEST(CatalogueScenario, UpdateRebuildsTheCatalogueFromTheFormFiles) {
+    TempDir dir;
+    MakeKelp(dir, Fixture("update.list"));
+    auto run = RunHost(dir, "--script '" + Script("update.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto titles = RunHost(dir, "--script '" + Script("updated_titles.vel") + "'");
+    ASSERT_EQ(titles.status, 0) << titles.out << titles.err;
+}
+
+TEST(CatalogueScenario, TheFirstRunCreatesTheCatalogueFromTheFormFiles) {
+    TempDir dir;
+    std::string list = veltest::ReadText(Fixture("update.list")) + "without|catalogue\n";
+    MakeKelp(dir, dir.Write("create.list", list));
+    auto run = RunHost(dir, "--script '" + Script("create.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+}
+
 // A KELP directory from list lines, a script of the call and what follows it, and the
 // transcript lines that must appear in order.
 struct Case {

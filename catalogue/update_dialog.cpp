@@ -1,0 +1,385 @@
+// Update KELP: the catalogue rebuilt from the form files of the KELP directory (or made for the
+// first time). Each form keeps its shown, unmarked records; a form file without any gets one
+// record from its information block; forms marked for deletion lose their files and records
+// unless taken back; records whose files are missing are listed in UPDATE.TXT.
+//
+// The records copied to the work table are marked in the catalogue so that the PACK at the end
+// leaves only those whose files were missing. Should the run stop before the PACK, those marks
+// are taken off again and the work table deleted, so the catalogue is as the run found it
+// (apart from the forms the user took back or had deleted).
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_codes.h"
+#include "catalogue/catalogue_procs.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/compare_text.h"
+#include "catalogue/dialog_ids.h"
+#include "catalogue/engine_bridge.h"
+#include "catalogue/errorbox/errorbox.h"
+#include "catalogue/form_info.h"
+#include "catalogue/kelp_paths.h"
+#include "catalogue/main_window.h"
+#include "catalogue/table_access.h"
+#include "catalogue/window_helpers.h"
+
+using namespace plat;
+
+namespace catalogue {
+
+namespace {
+
+constexpr uint16_t kWarningText = 551, kHeading = 466, kTakenBack = 465, kToDelete = 550, kUndeleteForm = 552;
+constexpr uint16_t kCodeStartRead = 0x3210, kCodeStartAdd = 0x3212, kCodeNoForms = 0x3216,
+                   kCodeLocatedRead = 0x3217, kCodeUndeleteRead = 0x3218, kCodeUndeleteAdd = 0x3219,
+                   kCodeUndeleteDelete = 0x321A;
+constexpr const char *kWorkName = "_KELP2.DBF";
+constexpr const char *kReportName = "UPDATE.TXT";
+
+struct UpdateRun {
+    bool createMode = false;
+    bool sentByStart = false;
+    bool windows3 = false;
+    uint32_t recordCount = 0;
+    bool reportWritten = false;
+    std::vector<int32_t> markedThisRun;  // catalogue records (from 0) marked as copied
+};
+UpdateRun gRun;
+
+void Report(HWND dialog, uint16_t code) { errorbox::ShowCatalogueError(dialog, code, errorbox::kFailureCode, 1, 1); }
+
+void ReportDos(HWND dialog, const std::string &path) {
+    errorbox::RecordErrorPath(path.c_str());
+    errorbox::ShowCatalogueError(dialog, uint16_t(CrtLastError()), errorbox::kDosError, 1, 1);
+}
+
+std::string WorkPath() { return State().kelpDir + kWorkName; }
+std::string BaseName(const char (&field)[8]) {
+    std::string name(field, sizeof field);
+    return name.substr(0, name.find(' '));
+}
+
+std::vector<std::string> Items(HWND dialog, uint16_t list) {
+    std::vector<std::string> items;
+    LRESULT count = SendDlgItemMessage(dialog, list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[128] = {};
+        SendDlgItemMessage(dialog, list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+        items.emplace_back(text);
+    }
+    return items;
+}
+
+// Writes one report into UPDATE.TXT: a fresh file for the first report of the run, appended to
+// for the second.
+bool WriteReport(HWND dialog, const std::string &text) {
+    std::string path = State().kelpDir + kReportName;
+    FileGuard file(gRun.reportWritten ? plat::OpenFile(path, Access::ReadWrite, Share::DenyWrite)
+                                      : CreateFile(path, Share::DenyWrite));
+    bool ok = file.valid() && SeekFile(file.get(), 0, SeekFrom::End) >= 0 &&
+              WriteFile(file.get(), text.data(), uint32_t(text.size())) == int32_t(text.size());
+    if (ok) ok = file.reset();
+    if (!ok) {
+        if (CrtLastError() == 0) SetLastErrors(kDosDiskFull, kCrtNoSpc);
+        ReportDos(dialog, path);
+        return false;
+    }
+    gRun.reportWritten = true;
+    return true;
+}
+
+// The catalogue exists when its attributes can be read, or cannot for another reason than a
+// missing file.
+bool CatalogueExists() {
+    uint8_t attributes = 0;
+    ClearLastErrors();
+    return GetFileAttributes(State().cataloguePath, &attributes) || DosLastError() != kDosFileNotFound;
+}
+
+bool Start(HWND dialog) {
+    gRun = UpdateRun{};
+    if (!Main().catalogueExists) {
+        gRun.createMode = true;
+        gRun.sentByStart = true;
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    }
+    gRun.windows3 = (GetVersion() & 0xFF) == 3;
+    EnableWindow(GetDlgItem(dialog, kTakenBack), false);
+    CentreOver(dialog, Main().window);
+    if (!gRun.createMode) gRun.createMode = !CatalogueExists();
+    if (gRun.createMode) {
+        std::string text = "Warning: " + State().cataloguePath + " does not exist.  Create?";
+        SetDlgItemText(dialog, kWarningText, text.c_str());
+        EnableWindow(GetDlgItem(dialog, kUndeleteForm), false);
+        EnableWindow(GetDlgItem(dialog, kToDelete), false);
+        return true;
+    }
+    SetDlgItemText(dialog, kHeading, gRun.windows3 ? "File Name    \tTitle" : "File Name   Title");
+    if (!OpenTable(kOpenRead, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return false;
+    gRun.recordCount = RecordCount();
+    for (uint32_t n = 0; n < gRun.recordCount; ++n) {
+        if (!ReadRecordAt(int32_t(n))) {
+            Report(dialog, kCodeStartRead);
+            return false;
+        }
+        CatalogueRecord r;
+        std::memcpy(&r, OpenTableNow().record, sizeof r);
+        if (r.deleted != kDeletedMark || r.display != ' ') continue;
+        std::string name(r.fileName, sizeof r.fileName);
+        bool listed = false;
+        for (const std::string &item : Items(dialog, kToDelete))
+            listed = listed || CompareNoCase(item.substr(0, 8).c_str(), name.c_str()) == 0;
+        if (listed) continue;
+        std::string item = name + "    " + (gRun.windows3 ? "\t" : "") + std::string(r.title, sizeof r.title);
+        if (SendDlgItemMessage(dialog, kToDelete, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())) < 0) {
+            Report(dialog, kCodeStartAdd);
+            return false;
+        }
+    }
+    CloseTable();
+    if (SendDlgItemMessage(dialog, kToDelete, LB_GETCOUNT, 0, 0) == 0)
+        EnableWindow(GetDlgItem(dialog, kUndeleteForm), false);
+    return true;
+}
+
+void UndeleteForms(HWND dialog) {
+    LRESULT count = SendDlgItemMessage(dialog, kToDelete, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = count - 1; i >= 0; --i) {
+        if (SendDlgItemMessage(dialog, kToDelete, LB_GETSEL, WPARAM(i), 0) <= 0) continue;
+        char text[128] = {};
+        if (SendDlgItemMessage(dialog, kToDelete, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text)) < 0)
+            return Report(dialog, kCodeUndeleteRead), (void)EndDialog(dialog, 2);
+        if (SendDlgItemMessage(dialog, kTakenBack, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)) < 0)
+            return Report(dialog, kCodeUndeleteAdd), (void)EndDialog(dialog, 2);
+        if (SendDlgItemMessage(dialog, kToDelete, LB_DELETESTRING, WPARAM(i), 0) < 0)
+            return Report(dialog, kCodeUndeleteDelete), (void)EndDialog(dialog, 2);
+    }
+    if (SendDlgItemMessage(dialog, kToDelete, LB_GETCOUNT, 0, 0) == 0)
+        EnableWindow(GetDlgItem(dialog, kUndeleteForm), false);
+}
+
+// Writes one deletion flag of the open catalogue.
+bool WriteFlag(HWND dialog, int32_t record, char flag) {
+    int64_t at = int64_t(OpenTableNow().header.headerLength.get()) + int64_t(record) * sizeof(CatalogueRecord);
+    if (WriteFileAt(OpenTableNow().file, at, &flag, 1) == 1) return true;
+    ReportDos(dialog, State().cataloguePath);
+    return false;
+}
+
+// The forms taken back lose their mark.
+bool TakeBack(HWND dialog) {
+    std::vector<std::string> back = Items(dialog, kTakenBack);
+    if (back.empty()) return true;
+    if (!OpenTable(kOpenReadWrite, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return false;
+    for (uint32_t n = 0; n < RecordCount(); ++n) {
+        if (!ReadRecordAt(int32_t(n))) {
+            Report(dialog, kCodeStartRead);
+            return false;
+        }
+        CatalogueRecord r;
+        std::memcpy(&r, OpenTableNow().record, sizeof r);
+        if (r.deleted != kDeletedMark || r.display != ' ') continue;
+        for (const std::string &item : back)
+            if (CompareNoCase(item.substr(0, 8).c_str(), std::string(r.fileName, 8).c_str()) == 0 &&
+                !WriteFlag(dialog, int32_t(n), ' '))
+                return false;
+    }
+    CloseTable();
+    return true;
+}
+
+// The forms left in the deletion list lose their files; a file that cannot be deleted goes into
+// the deletion report.
+bool DeleteMarkedFiles(HWND dialog) {
+    std::vector<std::string> items = Items(dialog, kToDelete);
+    std::string failed;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        std::string name = it->substr(0, 8);
+        std::string path = State().kelpDir + name.substr(0, name.find(' ')) + kFormExtension;
+        if (!plat::DeleteFile(path)) failed += path + "\r\n";
+    }
+    if (failed.empty()) return true;
+    return WriteReport(dialog,
+                       "The following forms were listed in the KELP data file and marked for \r\n"
+                       "deletion but were not found in the KELP directory.  These forms have been \r\n"
+                       "deleted from the updated KELP data file. \r\n\r\n" +
+                           failed);
+}
+
+// Appends a catalogue record to the work table and counts it in the header.
+bool AppendWorkRecord(HWND dialog, const CatalogueRecord &record) {
+    std::string path = WorkPath();
+    FileGuard work(plat::OpenFile(path, Access::ReadWrite, Share::DenyWrite));
+    TableHeaderBytes header{};
+    bool ok = work.valid() && ReadFileAt(work.get(), 0, &header, sizeof header) == int32_t(sizeof header);
+    if (ok) {
+        uint32_t count = header.recordCount.get();
+        int64_t at = header.headerLength.get() + int64_t(count) * sizeof record;
+        ok = WriteFileAt(work.get(), at, &record, sizeof record) == int32_t(sizeof record);
+        header.recordCount.set(count + 1);
+        ok = ok && WriteFileAt(work.get(), 0, &header, sizeof header) == int32_t(sizeof header);
+    }
+    ok = work.reset() && ok;
+    if (!ok) {
+        if (CrtLastError() == 0) SetLastErrors(kDosDiskFull, kCrtNoSpc);
+        ReportDos(dialog, path);
+    }
+    return ok;
+}
+
+// Copies the form's shown, unmarked records to the work table; gives whether any was copied, or
+// false in *ok after a reported failure.
+bool CopyRecordsOf(HWND dialog, EngineBridge &engine, const std::string &fileName, bool *ok) {
+    std::string base = fileName.substr(0, std::min(fileName.find('.'), size_t(8)));
+    std::string prefix = "LOCATE " + State().cataloguePath + " FILENAME=" + base;
+    bool copied = false;
+    for (int32_t start = 1;;) {
+        JaxResultBlock block{};
+        int16_t code = engine.RunWithBlock(prefix + " " + std::to_string(start) + " 999999 1", &block);
+        if (code != 0) {
+            errorbox::ShowCatalogueError(dialog, uint16_t(code), errorbox::kEngineCode, 1, 0);
+            return *ok = false;
+        }
+        int32_t found = block.foundRecord;
+        if (found == 0) break;
+        if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) return *ok = false;
+        if (!ReadRecordAt(found - 1)) {
+            Report(dialog, kCodeLocatedRead);
+            return *ok = false;
+        }
+        CatalogueRecord r;
+        std::memcpy(&r, OpenTableNow().record, sizeof r);
+        if (r.deleted != kDeletedMark && r.display == ' ') {
+            if (!AppendWorkRecord(dialog, r) || !WriteFlag(dialog, found - 1, kDeletedMark)) {
+                CloseTable();
+                return *ok = false;
+            }
+            gRun.markedThisRun.push_back(found - 1);
+            copied = true;
+        }
+        CloseTable();
+        if (uint32_t(found) >= gRun.recordCount) break;
+        start = found + 1;
+    }
+    return copied;
+}
+
+// A run that stops before the PACK takes its copy marks back off and deletes its work table.
+void Undo() {
+    CloseTable();
+    if (!gRun.markedThisRun.empty() &&
+        OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) {
+        const char blank = ' ';
+        for (int32_t n : gRun.markedThisRun)
+            WriteFileAt(OpenTableNow().file,
+                        int64_t(OpenTableNow().header.headerLength.get()) + int64_t(n) * sizeof(CatalogueRecord), &blank, 1);
+        CloseTable();
+    }
+    gRun.markedThisRun.clear();
+    plat::DeleteFile(WorkPath());
+}
+
+// The records left after the PACK are those whose files were not found.
+bool ReportMissing(HWND dialog) {
+    if (!OpenTable(kOpenRead, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return true;
+    std::string lines;
+    for (uint32_t n = 0; n < RecordCount(); ++n) {
+        if (!ReadRecordAt(int32_t(n))) break;
+        CatalogueRecord r;
+        std::memcpy(&r, OpenTableNow().record, sizeof r);
+        lines += State().kelpDir + BaseName(r.fileName) + kFormExtension + "\r\n";
+    }
+    CloseTable();
+    if (lines.empty()) return true;
+    std::string text = gRun.reportWritten ? "\r\n\r\n\r\n" : "";
+    text += "The following forms were listed in the KELP data file but were not found in \r\n"
+            "the KELP directory.  Therefore they are not included in the updated KELP \r\n"
+            "data file. \r\n\r\n" +
+            lines;
+    return WriteReport(dialog, text);
+}
+
+int16_t Continue(HWND dialog) {
+    if (!gRun.sentByStart) {
+        int16_t answer = MessageBox(dialog,
+                                    gRun.createMode ? "Creating KELP may take a few minutes."
+                                                    : "Updating KELP may take a few minutes.",
+                                    "KELP - Update", kMbOkCancel | kMbIconExclamation);
+        if (answer != kIdOk) return 2;
+    }
+    if (!gRun.createMode && (!TakeBack(dialog) || !DeleteMarkedFiles(dialog))) return 2;
+    if (!WriteEmptyTable(dialog, WorkPath(), kCatalogueLayout)) return 2;
+    FindData found;
+    if (!FindFirstFile(State().kelpDir + kFormPattern, kAttrNormal | kAttrReadOnly | kAttrArchive, &found)) {
+        Report(dialog, kCodeNoForms);
+        Undo();
+        return 2;
+    }
+    EngineBridge engine;
+    if (!gRun.createMode && !engine.Attach(dialog)) {
+        FindClose(&found);
+        Undo();
+        return 2;
+    }
+    do {
+        bool ok = true;
+        bool copied = !gRun.createMode && CopyRecordsOf(dialog, engine, found.name, &ok);
+        if (!ok) {
+            FindClose(&found);
+            engine.Detach();
+            Undo();
+            return 2;
+        }
+        // A form file that cannot be read has been reported; the others go on.
+        if (!copied) ReadFormInfo(dialog, found.name, WorkPath());
+    } while (FindNextFile(&found));
+    if (!gRun.createMode) {
+        int16_t code = engine.Run("PACK " + State().cataloguePath);
+        engine.Detach();
+        if (code != 0) {
+            errorbox::ShowCatalogueError(dialog, uint16_t(code), errorbox::kEngineCode, 1, 0);
+            Undo();
+            return 2;
+        }
+        gRun.markedThisRun.clear();
+        ReportMissing(dialog);
+    }
+    if (!ReplaceCatalogue(dialog, WorkPath())) return 2;
+    if (gRun.reportWritten && DosFileExists(State().kelpDir + kReportName))
+        MessageBox(dialog,
+                   "KELP was unable to find some form files listed in the KELP data file.  A listing of these files is "
+                   "provided in the file UPDATE.TXT",
+                   "KELP - Update Warning Message", kMbOk | kMbIconExclamation);
+    ResetAfterTableChange();
+    return 1;
+}
+
+}  // namespace
+
+}  // namespace catalogue
+
+using namespace catalogue;
+
+int16_t catalogue::UpdateProc(HWND dialog, uint16_t message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        if (!Start(dialog)) EndDialog(dialog, 2);
+        return 1;
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDOK: {
+            HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+            int16_t code = Continue(dialog);
+            SetCursor(old);
+            EndDialog(dialog, code);
+            return 1;
+        }
+        case IDCANCEL: EndDialog(dialog, 2); return 1;
+        case kUndeleteForm: UndeleteForms(dialog); return 1;
+        case kHelpButton: errorbox::ShowHelp(dialog, 0, 20, 3); return 1;
+        default: return 0;
+        }
+    default: return 0;
+    }
+}
