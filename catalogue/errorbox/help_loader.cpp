@@ -8,7 +8,9 @@ namespace {
 constexpr const char *kHelpLibrary = "VELHELP.SYS";
 constexpr const char *kHelpEntry = "VelHelp";
 
-using HelpProc = int16_t (*)(HWND, uint16_t, uint16_t, int32_t);
+// The help library's entry in its fixed C form: owner, type, topic, and a file value as wide as a
+// pointer (a help file number here).
+using HelpProc = int16_t (*)(uint16_t, int16_t, int16_t, intptr_t);
 
 }  // namespace
 
@@ -22,7 +24,7 @@ int16_t ShowHelp(HWND window, uint16_t type, uint16_t topic, int32_t file) {
         MessageBox(window, "Help Library Did Not Load", "Help Error", kMbOk);
         return 0;
     }
-    entry(window, type, topic, file);
+    entry(window, static_cast<int16_t>(type), static_cast<int16_t>(topic), static_cast<intptr_t>(file));
     FreeModule(help);
     return 1;
 }

@@ -7,12 +7,14 @@ int32_t gCalls = 0;
 int32_t gLast[4] = {};
 }  // namespace
 
-VEL_EXPORT int16_t VELHELP(plat::HWND window, uint16_t type, uint16_t topic, int32_t file) {
+// The entry in its fixed C form. A file value that does not fit 32 bits is kept as -1, so that a
+// test sees a caller that left the upper half of it unset.
+VEL_EXPORT int16_t VELHELP(uint16_t window, int16_t type, int16_t topic, intptr_t file) {
     ++gCalls;
     gLast[0] = window;
     gLast[1] = type;
     gLast[2] = topic;
-    gLast[3] = file;
+    gLast[3] = file == static_cast<int32_t>(file) ? static_cast<int32_t>(file) : -1;
     return 1;
 }
 
