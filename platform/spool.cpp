@@ -115,6 +115,13 @@ void Discard(Job &job) {
     job.spoiled = true;
 }
 
+// A kept PDF is named so that a viewer opens it: "job-....pdf". Where that cannot be, it stays
+// complete under its spool name.
+void NameAsPdf(Job &job) {
+    std::string pdf = job.spoolPath.substr(0, job.spoolPath.size() - 4) + ".pdf";
+    if (!DosFileExists(pdf) && RenameFile(job.spoolPath, pdf)) job.spoolPath = pdf;
+}
+
 int16_t FailureOfWrite() {
     uint16_t e = DosLastError();
     return e == kDosDiskFull ? SP_OUTOFDISK : SP_ERROR;
@@ -241,6 +248,7 @@ int16_t CloseJob(HJOB handle) {
             // The spool file is the output: it stays, complete once it is closed.
             if (!CloseFile(job->file)) result = SP_ERROR;
             job->file = kNoFile;
+            if (result == 1 && job->format == JobFormat::Pdf) NameAsPdf(*job);
             break;
         case PortKind::File: result = WriteToFile(*job, job->port.target); break;
         case PortKind::Cups:

@@ -283,6 +283,21 @@ TEST_F(PdfDriverTest, AnAbortProcedureThatSaysStopLeavesNothingPrinted) {
     EXPECT_TRUE(DeleteDC(dc));
 }
 
+TEST_F(PdfDriverTest, APdfKeptInTheSpoolDirectoryIsNamedAsOne) {
+    HDC dc = Pdf("FILE:");
+    ASSERT_NE(dc, 0);
+    ASSERT_EQ(Escape(dc, STARTDOC, 3, "../../Doc", nullptr), 1);
+    EXPECT_TRUE(TextOut(dc, 100, 100, "kept", 4));
+    ASSERT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 1);
+    ASSERT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), 1);
+    EXPECT_TRUE(DeleteDC(dc));
+    auto files = scratch.SpoolFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(files[0]).extension(), ".pdf");
+    EXPECT_EQ(files[0].find("Doc"), std::string::npos) << "the document's name is no part of a file name";
+    EXPECT_EQ(PdfPages(scratch.spool() + "/" + files[0]), 1);
+}
+
 TEST_F(PdfDriverTest, OutputNamesOf63CharactersAreTakenLongerOnesRefused) {
     std::string dir = scratch.path() + "/";
     std::string name63 = dir + std::string(63 - dir.size() - 4, 'n') + ".pdf";
