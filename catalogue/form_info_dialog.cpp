@@ -60,14 +60,16 @@ void PaintWarning(HWND dialog) {
 
 }  // namespace
 
+// The year is shown with two digits, as the revision date beside it is (MM-DD-YY): counting on
+// from 99 would show the year 2026 as "126".
 std::string FormatDosStamp(uint16_t date, uint16_t time) {
-    int month = (date >> 5) & 0x0F, day = date & 0x1F, year = (date >> 9) + 80;
+    int month = (date >> 5) & 0x0F, day = date & 0x1F, year = ((date >> 9) + 80) % 100;
     int hour = time >> 11, minutes = (time >> 5) & 0x3F;
     char half = hour < 12 ? 'a' : 'p';
     if (hour == 0) hour = 12;
     else if (hour > 12) hour -= 12;
     char text[32];
-    std::snprintf(text, sizeof text, "%02d-%02d-%d  %d:%02d%c", month, day, year, hour, minutes, half);
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d  %d:%02d%c", month, day, year, hour, minutes, half);
     return text;
 }
 

@@ -41,7 +41,9 @@ bool ReadData(ItemSource &source, uint16_t length, uint8_t *buffer, size_t keep,
     return length == take || source.Skip(length - take);
 }
 
-// The date item holds MM/DD/YY; REVDATE gets "19" + YY + MM + DD, or blanks.
+// The date item holds MM/DD/YY; REVDATE gets the century + YY + MM + DD, or blanks. Two digits
+// of year name the century only by a window: 50 to 99 are the 1900s, 00 to 49 the 2000s (a
+// fixed "19" would read a form revised in 2024 as revised in 1924).
 void StoreRevisionDate(const uint8_t *text, size_t n, CatalogueRecord *record) {
     char *date = record->revisionDate;
     if (n == 0 || text[0] == ' ' || text[0] == '\0') {
@@ -49,7 +51,9 @@ void StoreRevisionDate(const uint8_t *text, size_t n, CatalogueRecord *record) {
         return;
     }
     auto at = [&](size_t i) { return i < n && text[i] != '\0' ? char(text[i]) : ' '; };
-    const char shaped[8] = {'1', '9', at(6), at(7), at(0), at(1), at(3), at(4)};
+    const bool nineteen = at(6) >= '5' || at(6) < '0' || at(6) > '9';
+    const char shaped[8] = {nineteen ? '1' : '2', nineteen ? '9' : '0', at(6), at(7),
+                            at(0),                at(1),                at(3), at(4)};
     std::memcpy(date, shaped, 8);
 }
 

@@ -77,6 +77,24 @@ TEST(FormInfoItems, EveryTextGoesToItsFieldAndTheDateIsTurnedAround) {
     EXPECT_EQ(FieldOf(r, r.fileName, 8), "        ");
 }
 
+TEST(FormInfoItems, TheRevisionYearTakesItsCenturyFromAWindow) {
+    const struct {
+        const char *item, *revdate;
+    } cases[] = {
+        {"03/15/94", "19940315"}, {"03/15/50", "19500315"}, {"01/02/49", "20490102"},
+        {"11/30/24", "20241130"}, {"07/04/00", "20000704"}, {" ", "        "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        Bytes file = FormFile({{kTagHeader, Header(1, kTagRevision, kTagRevision)},
+                               {kTagRevision, Text(c.item)}});
+        MemoryItems source(file);
+        CatalogueRecord r;
+        ASSERT_EQ(ParseFormInfo(source, &r), FormInfoResult::Complete);
+        EXPECT_EQ(FieldOf(r, r.revisionDate, 8), c.revdate);
+    }
+}
+
 TEST(FormInfoItems, TheStopTagEndsTheInformationAndLaterItemsAreNotRead) {
     // The largest tag written is the category's; the form number after it is not taken.
     Bytes file = FormFile({{kTagHeader, Header(2, kTagTitle, kTagCategory)},
@@ -203,7 +221,8 @@ TEST(LastSaved, TheDosStampReadsAsMonthDayYearAndTwelveHours) {
     auto time = [](int h, int m) { return uint16_t((h << 11) | (m << 5)); };
     EXPECT_EQ(FormatDosStamp(date(1996, 5, 14), time(0, 5)), "05-14-96  12:05a");
     EXPECT_EQ(FormatDosStamp(date(1996, 5, 14), time(13, 7)), "05-14-96  1:07p");
-    EXPECT_EQ(FormatDosStamp(date(2000, 12, 1), time(12, 30)), "12-01-100  12:30p");
+    EXPECT_EQ(FormatDosStamp(date(2000, 12, 1), time(12, 30)), "12-01-00  12:30p");
+    EXPECT_EQ(FormatDosStamp(date(2026, 12, 25), time(13, 19)), "12-25-26  1:19p");
     EXPECT_EQ(FormatDosStamp(date(1999, 1, 9), time(11, 59)), "01-09-99  11:59a");
 }
 
