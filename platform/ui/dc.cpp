@@ -77,37 +77,29 @@ RECT ToDevice(const DeviceContext &dc, const RECT &r) {
     return d;
 }
 
+// A printer's page keeps shapes, not pixels: a rectangle is filled as a path, its colour mixed
+// with what is there by the operator.
+void FillOnPage(DeviceContext &dc, const RECT &deviceRect, COLORREF colour, cairo_operator_t op) {
+    cairo_surface_t *page = PrinterSurface(dc);
+    if (!page || IsRectEmpty(&deviceRect)) return;
+    cairo_t *cr = cairo_create(page);
+    cairo_set_operator(cr, op);
+    SetSourceColour(cr, colour);
+    cairo_rectangle(cr, deviceRect.left + dc.originX, deviceRect.top + dc.originY,
+                    deviceRect.right - deviceRect.left, deviceRect.bottom - deviceRect.top);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+}
+
 void Fill(DeviceContext &dc, const RECT &deviceRect, COLORREF colour) {
-    if (dc.printer) {
-        // A printer's page keeps shapes, not pixels: the rectangle is filled as a path.
-        cairo_surface_t *page = PrinterSurface(dc);
-        if (!page || IsRectEmpty(&deviceRect)) return;
-        cairo_t *cr = cairo_create(page);
-        SetSourceColour(cr, colour);
-        cairo_rectangle(cr, deviceRect.left + dc.originX, deviceRect.top + dc.originY,
-                        deviceRect.right - deviceRect.left, deviceRect.bottom - deviceRect.top);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-        return;
-    }
+    if (dc.printer) return FillOnPage(dc, deviceRect, colour, CAIRO_OPERATOR_OVER);
     uint32_t pixel = ToPixel(colour);
     ForEachPixel(dc, deviceRect, [pixel](int, int, uint32_t &p) { p = pixel; });
 }
 
 // Inverts every pixel of a device rectangle; on a printer's page, white minus what is there.
 void Invert(DeviceContext &dc, const RECT &deviceRect) {
-    if (dc.printer) {
-        cairo_surface_t *page = PrinterSurface(dc);
-        if (!page || IsRectEmpty(&deviceRect)) return;
-        cairo_t *cr = cairo_create(page);
-        cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_rectangle(cr, deviceRect.left + dc.originX, deviceRect.top + dc.originY,
-                        deviceRect.right - deviceRect.left, deviceRect.bottom - deviceRect.top);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-        return;
-    }
+    if (dc.printer) return FillOnPage(dc, deviceRect, RGB(255, 255, 255), CAIRO_OPERATOR_DIFFERENCE);
     ForEachPixel(dc, deviceRect, [](int, int, uint32_t &p) { p = 0xFF000000u | (~p & 0x00FFFFFF); });
 }
 
