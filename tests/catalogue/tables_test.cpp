@@ -252,5 +252,36 @@ TEST_F(TableTest, AFailedAppendLeavesTheTableAsItWas) {
     EXPECT_FALSE(after.empty());
 }
 
+// The sorted or rebuilt table takes the catalogue's name: at every failure the name holds the
+// old catalogue or the new one, whole.
+TEST_F(TableTest, ANewCatalogueTakesTheNameOrLeavesTheOldOne) {
+    const Bytes old = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Lease", "LEASE")}));
+    const Bytes fresh = Table(kCatalogueLayout, RecordBytes({Record("Sales", "Order", "ORDER")}));
+    std::string work = State().kelpDir + "_KELP2.DBF";
+    veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+        SCOPED_TRACE(point.Describe());
+        WriteBytes(KelpFile("KELP2.DBF"), old);
+        WriteBytes(KelpFile("_KELP2.DBF"), fresh);
+        ClearBoxes();
+        point.Arm();
+        bool placed = ReplaceCatalogue(0, work);
+        plat::fault::Reset();
+        Bytes now = ReadBytes(KelpFile("KELP2.DBF"));
+        if (placed) {
+            EXPECT_EQ(now, fresh);
+            EXPECT_FALSE(veltest::HostExists(KelpFile("_KELP2.DBF")));
+        } else {
+            EXPECT_EQ(now, old);
+            EXPECT_EQ(ReadBytes(KelpFile("_KELP2.DBF")), fresh);
+            EXPECT_EQ(Boxes().size(), 1u);
+        }
+        // A backup that could not be deleted is the only thing left over, and only after success.
+        if (veltest::HostExists(KelpFile("_KELP2.OLD"))) {
+            EXPECT_TRUE(placed);
+            std::remove(KelpFile("_KELP2.OLD").c_str());
+        }
+    });
+}
+
 }  // namespace
 }  // namespace cattest
