@@ -30,5 +30,14 @@ VEL_EXPORT int16_t VELZEBLOCKDLGPROC(plat::HWND dialog, uint16_t message, plat::
 VEL_EXPORT int16_t VELZEBUNLOCKDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 VEL_EXPORT int16_t VELZEBUPDATEKELPDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
                                            plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBADDCATEGORYDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
+                                            plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBREMOVECATEGORYDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
+                                               plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBADDFORMDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBREMOVEFORMDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
+                                           plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBCHANGEICONFILENAME(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
+                                            plat::LPARAM lParam);
 VEL_EXPORT int16_t VELZEBSORTDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 VEL_EXPORT plat::LRESULT VELZEBSCROLLPROC(plat::HWND bar, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);

@@ -22,6 +22,14 @@ int16_t UndeleteProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, p
 int16_t LockProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t UnlockProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t UpdateProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t AddCategoryProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t RemoveCategoryProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t AddFormProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t RemoveFormProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+// The hook the host's file dialog calls while it picks a category's picture.
+int16_t IconFileHook(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+// Change Category Icon, run by the main window without a dialog of its own.
+void ChangeCategoryIcon(plat::HWND window);
 int16_t SortProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t AboutProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 plat::LRESULT CategoryBarProc(plat::HWND bar, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);

@@ -219,8 +219,59 @@ const DialogItem kUpdateItems[] = {
     {552, "BUTTON", "&Undelete form", 214, 120, 56, 14, kButton},
 };
 
+// ZEBADDCATEGORY, ZEBREMOVECATEGORY, ZEBADDFORM, ZEBREMOVEFORM and ZEBCHANGECATICON.
+const DialogItem kAddCategoryItems[] = {
+    {510, "STATIC", "Select category to add to KELP File Manager:", 10, 6, 200, 10, SS_LEFT},
+    {512, "BUTTON", "New category:", 14, 20, 90, 12, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP},
+    {514, "EDIT", "", 106, 20, 110, 12, kEdit},
+    {513, "BUTTON", "From Existing Categories:", 14, 38, 110, 12, BS_RADIOBUTTON},
+    {511, "LISTBOX", "", 24, 52, 192, 60, LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {IDOK, "BUTTON", "&Add", 30, 118, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+    {IDCANCEL, "BUTTON", "&Cancel", 87, 118, 46, 14, kButton},
+    {303, "BUTTON", "&Help", 144, 118, 46, 14, kButton},
+};
+const DialogItem kRemoveCategoryItems[] = {
+    {466, "STATIC", "Remove category from KELP File Manager:", 10, 6, 200, 10, SS_LEFT},
+    {460, "BUTTON", "Selected category: ", 14, 20, 200, 12, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP},
+    {461, "BUTTON", "Categories:", 14, 34, 110, 12, BS_RADIOBUTTON},
+    {465, "LISTBOX", "", 24, 48, 192, 64, LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {IDOK, "BUTTON", "&Remove", 30, 118, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+    {IDCANCEL, "BUTTON", "&Cancel", 87, 118, 46, 14, kButton},
+    {303, "BUTTON", "&Help", 144, 118, 46, 14, kButton},
+};
+#define FORM_ITEMS(base, heading, action)                                                                  \
+    {base, "STATIC", "Title:", 10, 6, 46, 10, SS_LEFT},                                                    \
+    {base + 1, "STATIC", "", 58, 6, 160, 10, SS_LEFT},                                                     \
+    {base + 2, "STATIC", "File name:", 10, 18, 46, 10, SS_LEFT},                                           \
+    {base + 3, "STATIC", "", 58, 18, 160, 10, SS_LEFT},                                                    \
+    {base + 4, "STATIC", heading, 10, 32, 200, 10, SS_LEFT},                                               \
+    {base + 5, "LISTBOX", "", 24, 44, 192, 68, LBS_MULTIPLESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP},      \
+    {IDOK, "BUTTON", action, 30, 118, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},                   \
+    {IDCANCEL, "BUTTON", "&Cancel", 87, 118, 46, 14, kButton},                                             \
+    {303, "BUTTON", "&Help", 144, 118, 46, 14, kButton}
+const DialogItem kAddFormItems[] = {FORM_ITEMS(530, "Select categories to list form under:", "&Add")};
+const DialogItem kRemoveFormItems[] = {FORM_ITEMS(540, "Select categories to remove form from:", "&Remove")};
+#undef FORM_ITEMS
+// Held for hosts that show it; the catalogue itself picks pictures through the host's file dialog.
+const DialogItem kChangeIconItems[] = {
+    {IDOK, "BUTTON", "&Ok", 30, 20, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDCANCEL, "BUTTON", "&Cancel", 87, 20, 46, 14, kButton},
+};
+
 }  // namespace
 
+const DialogTemplate kAddCategoryTemplate{"ZEBADDCATEGORY", "KELP - Add Category", kDialogStyle, nullptr, 20, 20, 226,
+                                          138, kAddCategoryItems, uint16_t(sizeof kAddCategoryItems / sizeof kAddCategoryItems[0])};
+const DialogTemplate kRemoveCategoryTemplate{"ZEBREMOVECATEGORY", "KELP - RemoveCategory", kDialogStyle, nullptr, 20, 20,
+                                             226, 138, kRemoveCategoryItems,
+                                             uint16_t(sizeof kRemoveCategoryItems / sizeof kRemoveCategoryItems[0])};
+const DialogTemplate kAddFormTemplate{"ZEBADDFORM", "KELP - Add Form", kDialogStyle, nullptr, 20, 20, 226, 138,
+                                      kAddFormItems, uint16_t(sizeof kAddFormItems / sizeof kAddFormItems[0])};
+const DialogTemplate kRemoveFormTemplate{"ZEBREMOVEFORM", "KELP - Remove Form", kDialogStyle, nullptr, 20, 20, 226, 138,
+                                         kRemoveFormItems, uint16_t(sizeof kRemoveFormItems / sizeof kRemoveFormItems[0])};
+const DialogTemplate kChangeIconTemplate{"ZEBCHANGECATICON", "KELP - Change Category Icon", kDialogStyle, nullptr, 20,
+                                         20, 166, 44, kChangeIconItems,
+                                         uint16_t(sizeof kChangeIconItems / sizeof kChangeIconItems[0])};
 const DialogTemplate kUpdateTemplate{"ZEBUPDATEKELP", "Update KELP", kDialogStyle, nullptr, 20, 20, 280, 140,
                                      kUpdateItems, uint16_t(sizeof kUpdateItems / sizeof kUpdateItems[0])};
 const DialogTemplate kDeleteTemplate{"ZEBDELETE", "KELP - Delete", kDialogStyle, nullptr, 20, 20, 220, 172,

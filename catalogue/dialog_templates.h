@@ -16,6 +16,11 @@ extern const plat::DialogTemplate kUndeleteTemplate;       // ZEBUNDELETE
 extern const plat::DialogTemplate kLockTemplate;           // ZEBLOCK
 extern const plat::DialogTemplate kUnlockTemplate;         // ZEBUNLOCK
 extern const plat::DialogTemplate kUpdateTemplate;         // ZEBUPDATEKELP
+extern const plat::DialogTemplate kAddCategoryTemplate;    // ZEBADDCATEGORY
+extern const plat::DialogTemplate kRemoveCategoryTemplate; // ZEBREMOVECATEGORY
+extern const plat::DialogTemplate kAddFormTemplate;        // ZEBADDFORM
+extern const plat::DialogTemplate kRemoveFormTemplate;     // ZEBREMOVEFORM
+extern const plat::DialogTemplate kChangeIconTemplate;     // ZEBCHANGECATICON
 extern const plat::MenuTemplate kMainMenu;                 // VELZEB
 
 }  // namespace catalogue

@@ -13,9 +13,8 @@ using namespace plat;
 using namespace catalogue;
 
 extern "C" {
-// Ordinals 7, 13 to 16 and 18 to 20 belong to the catalogue's other dialogs (print 7, add
-// category 13, remove category 14, add form 15, remove form 16, icon file hook 18, print abort
-// 19, print notify 20); they are kept free for them.
+// Ordinals 7, 19 and 20 belong to the print list (its dialog, abort procedure and notice); they
+// are kept free for it.
 VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
     {1, "VELKELPSYS"},
     {2, "VELZEBDLGPROC"},
@@ -28,7 +27,12 @@ VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
     {10, "VELZEBLOCKDLGPROC"},
     {11, "VELZEBUNLOCKDLGPROC"},
     {12, "VELZEBSORTDLGPROC"},
+    {13, "VELZEBADDCATEGORYDLGPROC"},
+    {14, "VELZEBREMOVECATEGORYDLGPROC"},
+    {15, "VELZEBADDFORMDLGPROC"},
+    {16, "VELZEBREMOVEFORMDLGPROC"},
     {17, "VELZEBUPDATEKELPDLGPROC"},
+    {18, "VELZEBCHANGEICONFILENAME"},
     {21, "VELZEBSCROLLPROC"},
     {99, "VELGETVERSION"},
     {100, "VELZEBGETFPXFILEINFODLGPROD"},
@@ -39,7 +43,9 @@ VEL_EXPORT const DialogTemplate *const VEL_DIALOGS[] = {&kMainWindowTemplate, &k
                                                         &kSearchSelectTemplate, &kSearchDisplayTemplate,
                                                         &kSortTemplate, &kAboutTemplate, &kDeleteTemplate,
                                                         &kUndeleteTemplate, &kLockTemplate, &kUnlockTemplate,
-                                                        &kUpdateTemplate, nullptr};
+                                                        &kUpdateTemplate, &kAddCategoryTemplate,
+                                                        &kRemoveCategoryTemplate, &kAddFormTemplate,
+                                                        &kRemoveFormTemplate, &kChangeIconTemplate, nullptr};
 VEL_EXPORT const MenuTemplate *const VEL_MENUS[] = {&kMainMenu, nullptr};
 VEL_EXPORT const StringResource VEL_STRINGS[] = {VEL_DOS_ERROR_STRINGS, {0, nullptr}};
 }
@@ -97,4 +103,19 @@ int16_t VELZEBUNLOCKDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM
 }
 int16_t VELZEBUPDATEKELPDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
     return UpdateProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBADDCATEGORYDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return AddCategoryProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBREMOVECATEGORYDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return RemoveCategoryProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBADDFORMDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return AddFormProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBREMOVEFORMDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return RemoveFormProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBCHANGEICONFILENAME(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return IconFileHook(dialog, message, wParam, lParam);
 }

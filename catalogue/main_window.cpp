@@ -174,9 +174,15 @@ void Command(HWND window, uint16_t id, LPARAM lParam) {
                          id == kCmdDelete ? DeleteProc : UndeleteProc) == 1)
             ReloadTitlesFromFirstPage();
         break;
+    case kCmdAddCategory: RunSubDialog(kAddCategoryTemplate.name, AddCategoryProc); break;
+    case kCmdRemoveCategory: RunSubDialog(kRemoveCategoryTemplate.name, RemoveCategoryProc); break;
+    case kCmdChangeIcon: ChangeCategoryIcon(window); break;
+    case kCmdAddForm: RunSubDialog(kAddFormTemplate.name, AddFormProc); break;
+    case kCmdRemoveForm:
+        if (RunSubDialog(kRemoveFormTemplate.name, RemoveFormProc) == 1) ReloadTitlesFromFirstPage();
+        break;
     default:
-        // Print and the category and form commands open dialogs of their own, which
-        // this window does not have yet.
+        // Print List opens a dialog of its own, which this window does not have yet.
         break;
     }
 }

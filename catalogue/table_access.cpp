@@ -149,8 +149,11 @@ bool AppendRecord(bool stamp) {
 }
 
 bool ReplaceCatalogue(HWND window, const std::string &workPath) {
-    const std::string &catalogue = State().cataloguePath;
-    std::string backup = State().kelpDir + "_KELP2.OLD";
+    return ReplaceTable(window, workPath, State().cataloguePath);
+}
+
+bool ReplaceTable(HWND window, const std::string &workPath, const std::string &catalogue) {
+    std::string backup = workPath.substr(0, workPath.rfind('.')) + ".OLD";
     auto report = [&](const std::string &path) {
         errorbox::RecordErrorPath(path.c_str());
         errorbox::ShowCatalogueError(window, uint16_t(CrtLastError()), errorbox::kDosError, 1, 1);

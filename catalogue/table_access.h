@@ -55,6 +55,8 @@ bool AppendRecord(bool stamp);
 // is moved aside first and comes back when the new one cannot take its place, so that the name
 // never loses its catalogue; each failure shows the DOS error with the file's path as caption.
 bool ReplaceCatalogue(plat::HWND window, const std::string &workPath);
+// The same for any table: `workPath` takes the name `tablePath`.
+bool ReplaceTable(plat::HWND window, const std::string &workPath, const std::string &tablePath);
 
 uint32_t RecordCount();
 

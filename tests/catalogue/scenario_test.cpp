@@ -163,6 +163,14 @@ TEST(CatalogueScenario, TheFirstRunCreatesTheCatalogueFromTheFormFiles) {
     ASSERT_EQ(run.status, 0) << run.out << run.err;
 }
 
+TEST(CatalogueScenario, CategoriesAreAddedAndRemovedAndFormsListedUnderMoreOrFewer) {
+    TempDir dir;
+    MakeKelp(dir, Fixture("twelve.list"), 12);
+    auto run = RunHost(dir, "--script '" + Script("categories.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_FALSE(veltest::HostExists(dir.path() + "/KELP/_KELP2IC.DBF"));
+}
+
 // A KELP directory from list lines, a script of the call and what follows it, and the
 // transcript lines that must appear in order.
 struct Case {
@@ -255,7 +263,8 @@ TEST(CatalogueScenario, DamagedTablesAndSettingsGiveTheirCodesAndTheWindowStillW
         {"an icon table of 30 records shows the first 26", Categories(30),
          Open() + "scroll 300 thumbposition 29\nexpect text 204 \"Cat 25                        \"\n"
                   "key Enter\nexpect items 302 \" Form 25                                           \"\n"
-                  "scroll 300 linedown\nexpect beep\npress 2\n",
+                  "scroll 300 linedown\nexpect beep\nmenu 442\npress 512\ntype 514 \"New\"\npress 1\n"
+                  "expect box \"Stop Message\" \"Too many category icons.\"\nanswer OK\npress 2\n",
          {"call VELKELPSYS -> 0"}},
         {"a picture that is not one", "category|Legal|BAD.TIF\nrecord|Legal|Lease|LEASE\nbytes|BAD.TIF|49 49 2A 00 01\n",
          Open() + "expect pixel 150 6 15 FFFFFF\nexpect focus 300\nkey Enter\nexpect count 302 1\npress 2\n",

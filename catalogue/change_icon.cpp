@@ -1,0 +1,135 @@
+// Change Category Icon: the host's file dialog picks another picture for the selected category.
+//
+// The request the host's file dialog (ordinal 48 of VELHOST) takes; each far pointer of the
+// original widened to 8 bytes moves what follows it by 4:
+//   offset size field
+//   0      2    zero
+//   2      2    sixteen         16
+//   4      8    reserved        zero
+//   12     8    title
+//   20     8    fileName        130 bytes: the current picture path, then the chosen one
+//   28     8    filter          "*.TIF,*.BMP,*.PCX"
+//   36     8    fileNameAgain   the same buffer
+//   44     8    hook            VELZEBCHANGEICONFILENAME
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "catalogue/catalogue_codes.h"
+#include "catalogue/catalogue_procs.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/compare_text.h"
+#include "catalogue/errorbox/errorbox.h"
+#include "catalogue/kelp_paths.h"
+#include "catalogue/main_window.h"
+#include "catalogue/table_access.h"
+#include "catalogue/window_helpers.h"
+
+using namespace plat;
+
+namespace catalogue {
+
+namespace {
+
+#pragma pack(push, 1)
+struct IconFileRequest {
+    uint16_t zero;
+    uint16_t sixteen;
+    uint8_t reserved[8];
+    const char *title;
+    char *fileName;
+    const char *filter;
+    char *fileNameAgain;
+    DLGPROC hook;
+};
+#pragma pack(pop)
+static_assert(sizeof(IconFileRequest) == 52);
+static_assert(offsetof(IconFileRequest, title) == 12);
+static_assert(offsetof(IconFileRequest, fileName) == 20);
+static_assert(offsetof(IconFileRequest, filter) == 28);
+static_assert(offsetof(IconFileRequest, fileNameAgain) == 36);
+static_assert(offsetof(IconFileRequest, hook) == 44);
+
+using FileDialogProc = int16_t (*)(HWND, HINSTANCE, uint16_t, IconFileRequest *);
+constexpr uint16_t kFileDialogOrdinal = 48, kDialogStarts = 700, kDialogHelp = 204;
+constexpr uint16_t kCodePictureRead = 0x31D0, kCodeStartDirectory = 0x31E0, kCodeDialogDirectory = 0x31E1;
+
+std::string gStartDirectory;
+
+void ReportDos(HWND window) {
+    errorbox::RecordErrorPath(State().iconPath.c_str());
+    errorbox::ShowCatalogueError(window, uint16_t(CrtLastError()), errorbox::kDosError, 1, 1);
+}
+
+}  // namespace
+
+void ChangeCategoryIcon(HWND window) {
+    MainWindowState &m = Main();
+    const CategoryList &list = State().categories;
+    if (list.last < 0) return;
+    char path[130] = {};
+    if (!OpenTable(kOpenRead, 1, kSeekStay, 0, State().iconPath, kIconLayout)) return;
+    if (!ReadRecordAt(m.selected)) {
+        errorbox::ShowCatalogueError(window, kCodePictureRead, errorbox::kFailureCode, 1, 1);
+        return;
+    }
+    IconRecord icon;
+    std::memcpy(&icon, OpenTableNow().record, sizeof icon);
+    CloseTable();
+    std::string current = IconPicturePath(State().kelpDir, icon.iconFile);
+    std::memcpy(path, current.data(), std::min(current.size(), sizeof path - 1));
+    std::string title = "KELP - Change Category Icon -- " + TrimmedField(list.entries[m.selected], 30);
+    IconFileRequest request{};
+    request.sixteen = 16;
+    request.title = title.c_str();
+    request.fileName = path;
+    request.filter = "*.TIF,*.BMP,*.PCX";
+    request.fileNameAgain = path;
+    request.hook = IconFileHook;
+    HINSTANCE host = m.host;
+    auto dialog = host ? reinterpret_cast<FileDialogProc>(GetModuleProcByOrdinal(host, kFileDialogOrdinal)) : nullptr;
+    if (!dialog || dialog(window, State().instance, 0, &request) == 0) return;
+    path[sizeof path - 1] = '\0';
+    if (CompareNoCase(path, current.c_str()) == 0) return;
+    char field[128];
+    std::memset(field, ' ', sizeof field);
+    std::memcpy(field, path, std::min(std::strlen(path), sizeof field));
+    if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().iconPath, kIconLayout)) return;
+    int64_t at = int64_t(OpenTableNow().header.headerLength.get()) + int64_t(m.selected) * sizeof(IconRecord) +
+                 offsetof(IconRecord, iconFile);
+    bool ok = WriteFileAt(OpenTableNow().file, at, field, sizeof field) == int32_t(sizeof field) && StampTableDate() == 0;
+    if (!ok) {
+        ReportDos(window);
+        return;
+    }
+    CloseTable();
+    LoadCategories();
+    InvalidateRect(window, nullptr, true);
+}
+
+}  // namespace catalogue
+
+using namespace catalogue;
+
+// Called by the host's file dialog with each of its messages: Help runs with the directory that
+// was current when the dialog started.
+int16_t catalogue::IconFileHook(HWND dialog, uint16_t message, WPARAM wParam, LPARAM) {
+    if (message != WM_COMMAND) return 0;
+    if (wParam == kDialogStarts) {
+        gStartDirectory = CurrentDirectory();
+        return 1;
+    }
+    if (wParam == kDialogHelp) {
+        std::string dialogDirectory = CurrentDirectory();
+        if (!SetCurrentDirectory(gStartDirectory)) {
+            errorbox::ShowCatalogueError(dialog, kCodeStartDirectory, errorbox::kFailureCode, 1, 0);
+            return 1;
+        }
+        errorbox::ShowHelp(dialog, 0, 23, 3);
+        gStartDirectory = CurrentDirectory();
+        if (!SetCurrentDirectory(dialogDirectory))
+            errorbox::ShowCatalogueError(dialog, kCodeDialogDirectory, errorbox::kFailureCode, 1, 0);
+        return 1;
+    }
+    return 0;
+}
