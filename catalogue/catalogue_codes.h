@@ -15,6 +15,26 @@ enum FailureCode : uint16_t {
     // doubling ampersands
     kCodeAmpersandAlloc = 0x3034,
     kCodeAmpersandLock = 0x3035,
+    // print list: the dialog and the categories chosen
+    kCodePrintCategoryFill = 0x3040,
+    kCodePrintCategoryRead = 0x3041,
+    kCodePrintRecordMatch = 0x3042,
+    // print list: starting a job
+    kCodePrintNoDevice = 0x3050,      // no usable [windows] device value
+    kCodePrintDriverLoad = 0x3051,
+    kCodePrintNoDeviceMode = 0x3052,
+    kCodePrintContext = 0x3053,
+    kCodePrintMetrics = 0x3054,       // also a printer too coarse for the list's lines and columns
+    kCodePrintBox = 0x3055,
+    kCodePrintStartDoc = 0x3056,
+    // print list: lines, the end of a job, headings and page numbers
+    kCodePrintPageEnd = 0x3058,
+    kCodePrintDocEnd = 0x3059,
+    kCodePrintLine = 0x305A,
+    kCodePrintLastPageEnd = 0x305C,
+    kCodePrintLastDocEnd = 0x305D,
+    kCodePrintHeading = 0x3060,       // 0x3061 to 0x3064: the four column headings
+    kCodePrintPageNumber = 0x306A,
     // engine bridge
     kCodeEngineLoad = 0x3070,
     kCodeEngineChannel = 0x3075,
@@ -37,6 +57,10 @@ enum FailureCode : uint16_t {
     kCodeIconReadDrawing = 0x31C0,
     kCodeScrollBitmap = 0x31C1,
     kCodeCacheBitmap = 0x31C2,
+    // print list: one record
+    kCodePrintRecordRead = 0x31F0,
+    kCodePrintBlockPageEnd = 0x31F1,
+    kCodePrintBlockDocEnd = 0x31F2,
     // form files
     kCodeNotFormFile = 0x3200,
 };

@@ -39,5 +39,9 @@ VEL_EXPORT int16_t VELZEBREMOVEFORMDLGPROC(plat::HWND dialog, uint16_t message, 
                                            plat::LPARAM lParam);
 VEL_EXPORT int16_t VELZEBCHANGEICONFILENAME(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
                                             plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBPRINTDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+VEL_EXPORT int16_t VELZEBPRINTNOTIFYDLGPROC(plat::HWND box, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+// The print run's abort procedure: pumps the messages waiting; 0 once the user cancelled.
+VEL_EXPORT int16_t VELZEBPRINTABORTPROC(plat::HDC dc, int16_t code);
 VEL_EXPORT int16_t VELZEBSORTDLGPROC(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 VEL_EXPORT plat::LRESULT VELZEBSCROLLPROC(plat::HWND bar, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);

@@ -32,6 +32,8 @@ int16_t IconFileHook(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, p
 void ChangeCategoryIcon(plat::HWND window);
 int16_t SortProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t AboutProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t PrintListProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+int16_t PrintNotifyProc(plat::HWND box, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 plat::LRESULT CategoryBarProc(plat::HWND bar, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 
 }  // namespace catalogue

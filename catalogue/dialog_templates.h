@@ -21,6 +21,8 @@ extern const plat::DialogTemplate kRemoveCategoryTemplate; // ZEBREMOVECATEGORY
 extern const plat::DialogTemplate kAddFormTemplate;        // ZEBADDFORM
 extern const plat::DialogTemplate kRemoveFormTemplate;     // ZEBREMOVEFORM
 extern const plat::DialogTemplate kChangeIconTemplate;     // ZEBCHANGECATICON
+extern const plat::DialogTemplate kPrintTemplate;         // ZEBPRINT
+extern const plat::DialogTemplate kPrintingTemplate;      // VELZEBPRINTDLGBOX
 extern const plat::MenuTemplate kMainMenu;                 // VELZEB
 
 }  // namespace catalogue

@@ -7,14 +7,13 @@
 #include "catalogue/errorbox/errorbox.h"
 #include "catalogue/table_access.h"
 #include "catalogue/main_window.h"
+#include "catalogue/print_job.h"
 
 using namespace plat;
 
 using namespace catalogue;
 
 extern "C" {
-// Ordinals 7, 19 and 20 belong to the print list (its dialog, abort procedure and notice); they
-// are kept free for it.
 VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
     {1, "VELKELPSYS"},
     {2, "VELZEBDLGPROC"},
@@ -22,6 +21,7 @@ VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
     {4, "VELZEBABOUTDLGPROC"},
     {5, "VELZEBDELETEDLGPROC"},
     {6, "VELZEBUNDELETEDLGPROC"},
+    {7, "VELZEBPRINTDLGPROC"},
     {8, "VELZEBSEARCHDLGPROC"},
     {9, "VELZEBSEARCHINFODLGPROC"},
     {10, "VELZEBLOCKDLGPROC"},
@@ -33,6 +33,8 @@ VEL_EXPORT const ModuleOrdinal VEL_ORDINALS[] = {
     {16, "VELZEBREMOVEFORMDLGPROC"},
     {17, "VELZEBUPDATEKELPDLGPROC"},
     {18, "VELZEBCHANGEICONFILENAME"},
+    {19, "VELZEBPRINTABORTPROC"},
+    {20, "VELZEBPRINTNOTIFYDLGPROC"},
     {21, "VELZEBSCROLLPROC"},
     {99, "VELGETVERSION"},
     {100, "VELZEBGETFPXFILEINFODLGPROD"},
@@ -45,7 +47,8 @@ VEL_EXPORT const DialogTemplate *const VEL_DIALOGS[] = {&kMainWindowTemplate, &k
                                                         &kUndeleteTemplate, &kLockTemplate, &kUnlockTemplate,
                                                         &kUpdateTemplate, &kAddCategoryTemplate,
                                                         &kRemoveCategoryTemplate, &kAddFormTemplate,
-                                                        &kRemoveFormTemplate, &kChangeIconTemplate, nullptr};
+                                                        &kRemoveFormTemplate, &kChangeIconTemplate, &kPrintTemplate,
+                                                        &kPrintingTemplate, nullptr};
 VEL_EXPORT const MenuTemplate *const VEL_MENUS[] = {&kMainMenu, nullptr};
 VEL_EXPORT const StringResource VEL_STRINGS[] = {VEL_DOS_ERROR_STRINGS, {0, nullptr}};
 }
@@ -119,3 +122,10 @@ int16_t VELZEBREMOVEFORMDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LP
 int16_t VELZEBCHANGEICONFILENAME(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
     return IconFileHook(dialog, message, wParam, lParam);
 }
+int16_t VELZEBPRINTDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return PrintListProc(dialog, message, wParam, lParam);
+}
+int16_t VELZEBPRINTNOTIFYDLGPROC(HWND box, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    return PrintNotifyProc(box, message, wParam, lParam);
+}
+int16_t VELZEBPRINTABORTPROC(HDC dc, int16_t code) { return PrintAbortProc(dc, code); }

@@ -166,6 +166,7 @@ void Command(HWND window, uint16_t id, LPARAM lParam) {
         // The column is where the user goes on from after the categories were reloaded.
         if (RunSubDialog(kUpdateTemplate.name, UpdateProc) == 1) SetFocus(GetDlgItem(window, kCategoryBar));
         break;
+    case kCmdPrintList: RunSubDialog(kPrintTemplate.name, PrintListProc); break;
     case kCmdLock: RunSubDialog(kLockTemplate.name, LockProc); break;
     case kCmdUnlock: RunSubDialog(kUnlockTemplate.name, UnlockProc); break;
     case kCmdDelete:
@@ -182,7 +183,6 @@ void Command(HWND window, uint16_t id, LPARAM lParam) {
         if (RunSubDialog(kRemoveFormTemplate.name, RemoveFormProc) == 1) ReloadTitlesFromFirstPage();
         break;
     default:
-        // Print List opens a dialog of its own, which this window does not have yet.
         break;
     }
 }

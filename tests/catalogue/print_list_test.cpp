@@ -1,0 +1,358 @@
+// The catalogue's print list on the PDF driver: the dialog and the "Printing" box played by
+// scenario scripts; whole runs inside the test (where the abort procedure's looks find no input
+// unless a step is waiting for them), read back from the PDF with poppler's pdftotext; the codes
+// of printers that cannot print the list; and file faults that leave nothing printed.
+#include <gtest/gtest.h>
+#include <utime.h>
+
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../host/host_test_support.h"
+#include "catalogue/catalogue_exports.h"
+#include "platform/platform.h"
+#include "platform/spool.h"
+#include "support/fault_loop.h"
+
+using namespace plat;
+
+namespace {
+
+using hosttest::RunHost;
+using hosttest::TempDir;
+
+std::string Script(const std::string &name) { return std::string(VEL_CATALOGUE_TESTS) + "/scripts/" + name; }
+
+int Tool(const std::string &command) { return std::system((std::string("'" VEL_BIN_DIR "/") + command).c_str()); }
+
+std::string RunCommand(const std::string &command) {
+    std::string out;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+    return out;
+}
+
+// The pages of a PDF as text lines. The first font prints 12 characters an inch and pdftotext
+// reads on a grid of 6 points, so text drawn at x = k W stands in column k.
+std::vector<std::vector<std::string>> PdfPages(const std::string &path) {
+    std::string text = RunCommand("pdftotext -layout -fixed 6 '" + path + "' - 2>/dev/null");
+    std::vector<std::vector<std::string>> pages(1);
+    std::string line;
+    for (char c : text) {
+        if (c == '\f') {
+            if (!line.empty()) pages.back().push_back(line);
+            line.clear();
+            pages.emplace_back();
+        } else if (c == '\n') {
+            pages.back().push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (pages.back().empty()) pages.pop_back();
+    return pages;
+}
+
+// The top of each "Page" word of a PDF, page by page, in points from the top of the page.
+std::vector<double> PageNumberTops(const std::string &path) {
+    std::string html = RunCommand("pdftotext -bbox '" + path + "' - 2>/dev/null");
+    std::vector<double> tops;
+    for (size_t at = 0; (at = html.find(">Page</word>", at)) != std::string::npos; ++at) {
+        size_t word = html.rfind("<word", at);
+        size_t y = html.find("yMin=\"", word);
+        tops.push_back(std::stod(html.substr(y + 6)));
+    }
+    return tops;
+}
+
+std::string RightTrimmed(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// The KELP directory of a list (kelpsample), with WIN.INI's default printer the PDF driver
+// writing into LIST.PDF and a spool directory of the test's own.
+void MakeKelp(const TempDir &dir, const std::string &list, const std::string &device = "PDF,VELPDF,LIST.PDF",
+              const std::string &spool = "") {
+    std::string path = dir.Write("fixture.list", list);
+    ASSERT_EQ(Tool("kelpsample' '" + dir.path() + "' --from '" + path + "' >/dev/null"), 0);
+    std::filesystem::create_directories(dir.path() + "/spool");
+    std::FILE *ini = std::fopen((dir.path() + "/WIN.INI").c_str(), "a");
+    ASSERT_NE(ini, nullptr);
+    std::fprintf(ini, "[windows]\r\ndevice=%s\r\n[VelPrint]\r\nSpoolDir=%s\r\n", device.c_str(),
+                 spool.empty() ? (dir.path() + "/spool").c_str() : spool.c_str());
+    std::fclose(ini);
+}
+
+std::vector<std::string> SpoolFiles(const TempDir &dir) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path() + "/spool"))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Seventy forms of one category, one removed from it and one marked deleted; others elsewhere.
+const char *const kMany =
+    "record|Other|Other form|OTHER\n"
+    "many|Many|Many form|MANY|70\n"
+    "record|Many|Removed form|REMOVED|X\n"
+    "record|Many|Deleted form|DELFORM|*|F-9|19960514|Dept|Designer|Desc\n"
+    "record|Archive|Old form|OLD\n";
+
+TEST(PrintListScenario, TheDialogsOptionsCancelAndTheCancelledRunLeaveNothingPrinted) {
+    TempDir dir;
+    MakeKelp(dir, kMany);
+    auto run = RunHost(dir, "--script '" + Script("print_list.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.HasInOrder({"window \"KELP - Print List\" shown", "window \"PDF Printer Setup\" shown",
+                                "window \"Printing\" shown", "window \"Printing\" shown", "call VELKELPSYS -> 0"}))
+        << run.out;
+    EXPECT_FALSE(veltest::HostExists(dir.path() + "/LIST.PDF"));
+    EXPECT_TRUE(SpoolFiles(dir).empty());
+}
+
+// A printer the list cannot print on: its code, nothing printed, and the window goes on.
+struct RefusedPrinter {
+    const char *what;
+    std::string device;    // [windows] device
+    std::string answer;    // what the user does in the driver's set-up
+    std::string expected;  // the box
+    std::string spool = "";
+    bool boxShown = false;  // the "Printing" box came before the failure
+};
+
+TEST(PrintListScenario, PrintersThatCannotPrintTheListAreRefusedWithTheirCodes) {
+    const std::string box = "expect box \"KELP Error\" \"ERROR CODE = ";
+    const std::vector<RefusedPrinter> cases = {
+        {"no default printer", "", "", "3050"},
+        {"a value longer than the 64 characters the setting holds",
+         "PDF,VELPDF," + std::string(60, 'L') + ".PDF", "", "3050"},
+        {"one field", "PDF", "", "3051"},
+        {"a driver that is not there", "PDF,NOSUCH,LIST.PDF", "", "3051"},
+        {"a driver named by a path", "PDF,../VELPDF,LIST.PDF", "", "3051"},
+        {"a driver without a set-up", "Test,TESTPRN,LIST.PDF", "", "3052"},
+        {"a driver whose context cannot be made", "Broken,NODC,LIST.PDF", "", "3053"},
+        // One pixel an inch: no line height, no character width.
+        {"the pass-through driver", "Pass-through,VELPRN,LIST.PDF",
+         "expect caption \" VelPrn output driver v1.00em \"\npress 1\n", "3054"},
+        {"a spool directory that is not there", "PDF,VELPDF,LIST.PDF", "expect caption \"PDF Printer Setup\"\npress 1\n",
+         "3056", "/nonexistent/spool", true},
+    };
+    for (const RefusedPrinter &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        MakeKelp(dir, kMany, c.device, c.spool);
+        std::string script = dir.Write(
+            "case.vel", "call VELZEB.SYS VELKELPSYS host w:1 w:0 l:0 -> atom\nmenu 435\npress 452\npress 1\n" +
+                            c.answer + box + c.expected +
+                            "  Need Help?\"\nanswer No\nexpect caption \"KELP [Kelpdesk] - File Manager\"\n"
+                            "menu 435\npress 2\npress 2\n");
+        auto run = RunHost(dir, "--script '" + script + "'");
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_TRUE(run.Has("call VELKELPSYS -> 0")) << run.out;
+        EXPECT_EQ(run.Has("window \"Printing\" shown"), c.boxShown) << run.out;
+        EXPECT_FALSE(veltest::HostExists(dir.path() + "/LIST.PDF"));
+        EXPECT_TRUE(SpoolFiles(dir).empty());
+    }
+}
+
+// ---- whole runs inside the test -------------------------------------------------------------
+
+std::string Caption(HWND window) {
+    char text[128] = {};
+    GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+[[maybe_unused]] void SetWriteTime(const std::string &path, int year, int month, int day, int hour, int minute) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    utimbuf times{std::mktime(&t), std::mktime(&t)};
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+// What the print dialog is asked to do.
+struct PrintRequest {
+    uint16_t records = 452;            // 450 categories, 451 search matches, 452 all
+    uint16_t format = 454;             // 454 brief, 455 comprehensive
+    std::vector<int> categories;       // list items selected for 450
+    uint16_t searchField = 0;          // for 451: the search select's field and text
+    std::string searchText;
+};
+
+// The catalogue entered as the host does (VELKELPSYS kind 1), played by steps: each step is the
+// user's next input when a window waits for it; the abort procedure's looks find nothing unless
+// a step waits for them in `looks`.
+class PrintListRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetWindowing();
+        // "Need Help?" is answered No, so that no help window opens.
+        SetMessageBoxHandler([](const ShownMessageBox &box) -> int16_t {
+            return (box.style & kMbButtonMask) == kMbYesNo ? int16_t(kIdNo) : int16_t(kIdOk);
+        });
+        ClearMessageBoxLog();
+        SetInputProvider([this] { return Provide(); });
+    }
+    void TearDown() override {
+        SetInputProvider(nullptr);
+        SetMessageBoxHandler(nullptr);
+        fault::Reset();
+    }
+
+    bool Provide() {
+        auto &queue = InputIsAwaited() ? steps_ : looks_;
+        if (queue.empty()) return false;
+        auto step = queue.front();
+        queue.pop_front();
+        step(GetActiveWindow());
+        return true;
+    }
+    void Then(std::function<void(HWND)> step) { steps_.push_back(std::move(step)); }
+    void WhilePrinting(std::function<void(HWND)> step) { looks_.push_back(std::move(step)); }
+    static void Command(HWND window, uint16_t id) { PostMessage(window, WM_COMMAND, id, 0); }
+
+    // The steps of one print request from the main window, and the main window's Cancel after it.
+    void Request(const PrintRequest &r) {
+        Then([](HWND w) {
+            EXPECT_EQ(Caption(w), "KELP [Kelpdesk] - File Manager");
+            Command(w, 435);
+        });
+        Then([r](HWND w) {
+            EXPECT_EQ(Caption(w), "KELP - Print List");
+            Command(w, r.records);
+            Command(w, r.format);
+            for (int item : r.categories) SendDlgItemMessage(w, 465, LB_SETSEL, 1, item);
+            Command(w, IDOK);
+        });
+        if (r.records == 451)
+            Then([r](HWND w) {
+                EXPECT_EQ(Caption(w), "KELP - Search Select");
+                SetDlgItemText(w, r.searchField, r.searchText.c_str());
+                Command(w, IDOK);
+            });
+        Then([](HWND w) {
+            EXPECT_EQ(Caption(w), "PDF Printer Setup");
+            Command(w, IDOK);
+        });
+        Then([](HWND w) {
+            EXPECT_EQ(Caption(w), "KELP [Kelpdesk] - File Manager");
+            EXPECT_TRUE(IsWindowEnabled(w));
+            Command(w, IDCANCEL);
+        });
+    }
+
+    // VELKELPSYS on a fresh load of the library (its in-use flag is set by each entry).
+    int32_t Enter() {
+        HINSTANCE zeb = LoadModule("VELZEB.SYS");
+        EXPECT_GE(zeb, 32);
+        if (zeb < 32) return -1;
+        auto entry = reinterpret_cast<decltype(&VELKELPSYS)>(GetModuleProc(zeb, "VELKELPSYS"));
+        int32_t result = entry(0, 1, 0, 0);
+        FreeModule(zeb);
+        return result;
+    }
+    std::vector<std::vector<std::string>> Printed() const { return PdfPages(dir_.file("LIST.PDF")); }
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> shown;
+        for (const ShownMessageBox &box : MessageBoxLog()) shown.push_back(box.caption + "|" + box.text);
+        return shown;
+    }
+
+    TempDir dir_;
+    std::deque<std::function<void(HWND)>> steps_, looks_;
+};
+
+// Where a page's lines are: the heading's line, the first body line and "Page N".
+struct PageShape {
+    size_t heading, body, number;
+};
+PageShape Shape(const std::vector<std::string> &page) {
+    PageShape s{page.size(), page.size(), page.size()};
+    for (size_t i = 0; i < page.size(); ++i) {
+        if (s.heading == page.size() && page[i].find("KELP - LIST") != std::string::npos) s.heading = i;
+        if (page[i].find("Page ") != std::string::npos) s.number = i;
+    }
+    return s;
+}
+
+// A brief line as the list prints it: the mark, the file name, the title's first 39 characters,
+// the form number's first 11 and the category, at their columns (one column of margin first).
+std::string Brief(char mark, const std::string &file, const std::string &title, const std::string &number,
+                  const std::string &category) {
+    std::string line(95, ' ');
+    line[1] = mark;
+    line.replace(2, file.size(), file);
+    line.replace(11, std::min<size_t>(title.size(), 39), title.substr(0, 39));
+    line.replace(52, std::min<size_t>(number.size(), 11), number.substr(0, 11));
+    line.replace(65, category.size(), category);
+    return RightTrimmed(line);
+}
+
+TEST_F(PrintListRun, ABriefListOfACategoryFillsItsPagesWithHeadingsColumnsAndNumbers) {
+    MakeKelp(dir_, kMany);
+    PrintRequest r;
+    r.records = 450;
+    r.categories = {1};  // Many
+    Request(r);
+    EXPECT_EQ(Enter(), 0);
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+    auto pages = Printed();
+    ASSERT_EQ(pages.size(), 2u);
+    // A4 at 300 dots an inch: 70 lines of 50 pixels, the body on lines 3 to 62, "Page N" on 68.
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 70; ++i) {
+        char title[32];
+        std::snprintf(title, sizeof title, "Many form %03d", i);
+        expected.push_back(Brief(' ', "MANY", title, "", "Many"));
+    }
+    expected.push_back(Brief('*', "DELFORM", "Deleted form", "F-9", "Many"));
+    size_t next = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const auto &page = pages[p];
+        PageShape s = Shape(page);
+        ASSERT_LT(s.heading, page.size());
+        EXPECT_EQ(RightTrimmed(page[s.heading]), std::string(42, ' ') + "KELP - LIST");
+        EXPECT_EQ(RightTrimmed(page[s.heading + 2]),
+                  " FILE NAME TITLE" + std::string(36, ' ') + "FORM NUMBER  CATEGORY");
+        for (size_t line = s.heading + 4; line < s.heading + 4 + 60 && next < expected.size(); ++line)
+            EXPECT_EQ(RightTrimmed(page[line]), expected[next++]) << "line " << line;
+        ASSERT_LT(s.number, page.size());
+        if (p == 0) {
+            EXPECT_EQ(s.number, s.heading + 66);
+        }
+        EXPECT_EQ(RightTrimmed(page[s.number]), std::string(45, ' ') + "Page " + std::to_string(p + 1));
+    }
+    EXPECT_EQ(next, expected.size());
+    // "Page N" on line 68 (12 points a line) of every page, also of the last, which ends early.
+    std::vector<double> tops = PageNumberTops(dir_.file("LIST.PDF"));
+    ASSERT_EQ(tops.size(), 2u);
+    for (double top : tops) {
+        EXPECT_GE(top, 68 * 12.0);
+        EXPECT_LT(top, 69 * 12.0);
+    }
+    std::string all;
+    for (const auto &page : pages)
+        for (const auto &line : page) all += line + "\n";
+    EXPECT_EQ(all.find("Removed form"), std::string::npos);
+    EXPECT_EQ(all.find("Other form"), std::string::npos);
+    EXPECT_TRUE(SpoolFiles(dir_).empty());
+}
+
+}  // namespace
