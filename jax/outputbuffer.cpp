@@ -34,11 +34,4 @@ int16_t OutputBuffer::Flush() {
     return whole ? 0 : static_cast<int16_t>(ts::SetErrorCell(ts::kErrWrite));
 }
 
-const char *DirectoryEnd(const char *name) {
-    const char *end = name;
-    for (const char *p = name; *p != '\0'; ++p)
-        if (*p == ':' || *p == '\\' || *p == '/') end = p + 1;
-    return end;
-}
-
 }  // namespace jax

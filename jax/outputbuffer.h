@@ -33,8 +33,4 @@ private:
     plat::HFILE file_ = plat::kNoFile;
 };
 
-// The directory part of a file name: up to and including its last ':', '\' or '/', empty when
-// it has none (the current directory).
-const char *DirectoryEnd(const char *name);
-
 }  // namespace jax

@@ -319,7 +319,10 @@ int16_t WriteTargetTable(plat::HFILE file, const TargetTable &t) {
     return WriteTableLayout(file, h, ds);
 }
 
-int16_t ListingToTables(plat::HFILE source, CommandFile &first, const std::string &targetName) {
+// Writes the first table into `first` and the further ones under their own names; `placed`
+// gets the names of those further tables, which the caller deletes should the first fail.
+int16_t ListingToTables(plat::HFILE source, CommandFile &first, const std::string &targetName,
+                        std::vector<std::string> *placed) {
     ListingReader reader;
     if (int16_t code = reader.Open(source)) return Fail(code);
     if (int16_t code = ReadHeading(reader)) return code;
@@ -339,9 +342,12 @@ int16_t ListingToTables(plat::HFILE source, CommandFile &first, const std::strin
         if (int16_t c = more[t].Create(TableName(targetName, t), ts::FileRole::SecondFile)) return c;
         if (int16_t c = WriteTargetTable(more[t].get(), builder.table(t))) return c;
     }
+    // The further tables take the place of any earlier ones of their names (a new file of the
+    // first name is what the command makes), before the first table takes its name.
     for (int t = 1; t < builder.used(); ++t) {
-        more[t].Keep();
+        more[t].Keep(plat::Placement::Replace);
         if (!more[t].Close()) return Fail(55);
+        placed->push_back(TableName(targetName, t));
     }
     return 0;
 }
@@ -359,17 +365,24 @@ int16_t StructureCopy(const char *sourceName, const char *targetName, ScopyKinds
     if (int16_t code = in.Open(source, ts::OpenMode::ReadShared, ts::FileRole::Table)) return code;
     if (int16_t code = out.Create(target, ts::FileRole::SecondFile)) return code;
     int16_t code = 0;
+    std::vector<std::string> placed;
     switch (kinds) {
     case ScopyKinds::TableToTable: code = TableToTable(in.get(), out.get(), target); break;
     case ScopyKinds::TableToListing:
         code = TableToListing(in.get(), out.get(), target, lineWidth - column, column);
         break;
     case ScopyKinds::ListingToText: code = ListingToText(in.get(), out.get()); break;
-    case ScopyKinds::ListingToTable: code = ListingToTables(in.get(), out, target); break;
+    case ScopyKinds::ListingToTable: code = ListingToTables(in.get(), out, target, &placed); break;
     }
-    if (code != 0) return code;
-    out.Keep();
-    if (!out.Close()) return Fail(55);
+    if (code == 0) {
+        out.Keep();
+        if (!out.Close()) code = Fail(55);
+    }
+    if (code != 0) {
+        // A failed SCOPY leaves no target, the further tables of a listing included.
+        for (const std::string &name : placed) plat::DeleteFile(name);
+        return code;
+    }
     ReportStatus("\n\nSCOPY completed.\n");
     return 0;
 }

@@ -85,7 +85,7 @@ int16_t CommandFile::Create(const std::string &name, ts::FileRole role) {
 bool CommandFile::Close() {
     if (!file_.valid()) return true;
     bool placed = false, ok = true;
-    if (created_ && keep_) ok = placed = plat::PlaceFile(file_.get(), name_, plat::Placement::New);
+    if (created_ && keep_) ok = placed = plat::PlaceFile(file_.get(), name_, placement_);
     ok = file_.reset() && ok;
     if (placed && !ok) plat::DeleteFile(name_);
     created_ = keep_ = false;

@@ -8,6 +8,7 @@
 
 #include "jax/export_lines.h"
 #include "platform/files.h"
+#include "platform/replace.h"
 #include "tablestore/tablestore.h"
 
 namespace jax {
@@ -54,10 +55,13 @@ public:
     // OpenEngineFile; gives 0 or the open code of the role.
     int16_t Open(const std::string &name, ts::OpenMode mode, ts::FileRole role);
     // A file this command creates. It has no name until it is closed after Keep(): then it takes
-    // its name, only where no file has it (platform/replace.h). Closed without Keep() (any failure,
-    // or a kill) it leaves nothing behind.
+    // its name, only where no file has it, or (Placement::Replace) in place of a file that has it
+    // (platform/replace.h). Closed without Keep() (any failure, or a kill) it leaves nothing.
     int16_t Create(const std::string &name, ts::FileRole role);
-    void Keep() { keep_ = true; }
+    void Keep(plat::Placement placement = plat::Placement::New) {
+        keep_ = true;
+        placement_ = placement;
+    }
     // Closes (a created file kept takes its name first); false when that or the close failed,
     // and then a created file is not left under its name.
     bool Close();
@@ -69,6 +73,7 @@ private:
     plat::FileGuard file_;
     std::string name_;
     bool created_ = false, keep_ = false;
+    plat::Placement placement_ = plat::Placement::New;
 };
 
 }  // namespace jax

@@ -1,17 +1,22 @@
-// What the JAX benchmarks share: timing a piece of work (best of three, with the growth of the
-// resident memory while it ran) and the speed-of-light copy of a file with 1 MiB blocks.
+// What the JAX benchmarks share: running a command line, their working directory, timing a
+// piece of work (best of three, with the growth of the resident memory while it ran) and the
+// speed-of-light copy of a file with 1 MiB blocks.
 #pragma once
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "jax/jaxapi.h"
 
 namespace jaxbench {
 
@@ -47,6 +52,35 @@ inline Measure Time(const std::function<void()> &work, const std::function<void(
         m.peakMiB = std::max(m.peakMiB, StatusMiB("VmHWM:") - resident);
     }
     return m;
+}
+
+// Runs a command line on channel 1; a failure ends the benchmark.
+inline void JaxOrExit(const std::string &line) {
+    int16_t code = VELDB3JAX(1, 0, 0, const_cast<char *>(line.c_str()));
+    if (code != 0) {
+        std::fprintf(stderr, "%s gave %d\n", line.c_str(), code);
+        std::exit(1);
+    }
+}
+
+// The command line's --records N (into *records) and --dir DIR, and the working directory: DIR,
+// or a new temporary one named from `prefix`, made current with a WIN.INI name of its own.
+// Empty when no directory could be made.
+inline std::string EnterBenchDirectory(int argc, char **argv, uint32_t *records, const char *prefix) {
+    std::string dir;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--records") == 0) *records = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
+        if (std::strcmp(argv[i], "--dir") == 0) dir = argv[i + 1];
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (dir.empty()) {
+        std::string templ = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+        if (mkdtemp(templ.data()) == nullptr) return {};
+        dir = templ;
+    }
+    std::filesystem::current_path(dir);
+    setenv("VEL_WININI", (std::filesystem::path(dir) / "WIN.INI").c_str(), 1);
+    return dir;
 }
 
 inline void CopyFile(const std::string &from, const std::string &to) {

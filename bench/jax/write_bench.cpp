@@ -34,13 +34,7 @@ using jaxbench::CopyFile;
 using jaxbench::Measure;
 using jaxbench::Time;
 
-void Jax(const std::string &line) {
-    int16_t code = VELDB3JAX(1, 0, 0, const_cast<char *>(line.c_str()));
-    if (code != 0) {
-        std::fprintf(stderr, "%s gave %d\n", line.c_str(), code);
-        std::exit(1);
-    }
-}
+void Jax(const std::string &line) { jaxbench::JaxOrExit(line); }
 
 void Remove(const char *name) { std::filesystem::remove(name); }
 
@@ -48,19 +42,8 @@ void Remove(const char *name) { std::filesystem::remove(name); }
 
 int main(int argc, char **argv) {
     uint32_t records = 1000000;
-    std::string dir;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--records") == 0) records = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
-        if (std::strcmp(argv[i], "--dir") == 0) dir = argv[i + 1];
-    }
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (dir.empty()) {
-        std::string templ = (std::filesystem::temp_directory_path() / "jaxwritebenchXXXXXX").string();
-        if (mkdtemp(templ.data()) == nullptr) return 1;
-        dir = templ;
-    }
-    std::filesystem::current_path(dir);
-    setenv("VEL_WININI", (std::filesystem::path(dir) / "WIN.INI").c_str(), 1);
+    std::string dir = jaxbench::EnterBenchDirectory(argc, argv, &records, "jaxwritebench");
+    if (dir.empty()) return 1;
 
     jaxsample::SampleOptions options;
     options.records = records;

@@ -18,7 +18,7 @@ using jaxtest::Field;
 using jaxtest::Row;
 using plat::fault::Op;
 
-using Files = std::map<std::string, std::string>;
+using jaxtest::Files;
 
 std::string Table(int records, int seed) {
     std::vector<Row> rows;
@@ -88,19 +88,8 @@ protected:
         expected_ = Snapshot();
         Restore();
     }
-    void Restore() const {
-        for (const auto &entry : std::filesystem::directory_iterator(dir_))
-            std::filesystem::remove(entry.path());
-        for (const auto &[name, bytes] : before_) jaxtest::WriteBytes(name, bytes);
-    }
-    Files Snapshot() const {
-        Files files;
-        for (const auto &entry : std::filesystem::directory_iterator(dir_)) {
-            std::string name = entry.path().filename().string();
-            files[name] = jaxtest::ReadBytes(name);
-        }
-        return files;
-    }
+    void Restore() const { jaxtest::PutFiles(dir_, before_); }
+    Files Snapshot() const { return jaxtest::DirectoryFiles(dir_); }
     Files before_, expected_;
 };
 

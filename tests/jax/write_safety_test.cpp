@@ -24,7 +24,7 @@ using jaxtest::Field;
 using jaxtest::Row;
 using plat::fault::Op;
 
-using Files = std::map<std::string, std::string>;
+using jaxtest::Files;
 
 const std::vector<Field> kFields = {{"TITLE", 'C', 12}, {"TAG", 'C', 4}};
 
@@ -34,6 +34,25 @@ std::string BaseTable() {
     for (int i = 1; i <= 20; ++i)
         rows.push_back({{"Title " + std::to_string((i * 7) % 20), i % 3 ? "odd" : "tri"}, i % 5 == 0});
     return jaxtest::MakeTable(kFields, rows);
+}
+
+// A field layout listing of 130 character fields of width 10: two tables, FORM.DBF and FORM.DBX.
+std::string Listing() {
+    std::string text = ".NLX            T REP DG F WID  DC DEP  COL ROW FLG DBG COMMENTS\r\n";
+    for (int i = 1; i <= 130; ++i) {
+        std::string line(55, ' ');
+        std::string name = "F" + std::to_string(i), row = std::to_string(1000 + i).substr(1);
+        line.replace(0, name.size(), name);
+        line[16] = 'C';
+        line.replace(27, 3, "010");
+        line.replace(35, 3, "001");
+        line.replace(40, 3, "015");
+        line.replace(44, 3, row);
+        line.replace(48, 3, "000");
+        line.replace(52, 3, "000");
+        text += line + "\r\n";
+    }
+    return text + "\x1A";
 }
 
 // Two tables are the same when they differ at most in the header's date (bytes 1 to 3).
@@ -79,6 +98,7 @@ const Case kCases[] = {
     {"ImportCreatingTable", "IMPORT HDR N +ACDL"},
     {"Create", "CREATE NEW"},
     {"StructureCopy", "SCOPY T ST"},
+    {"ListingToTables", "SCOPY FORM.NLX FORM"},
     {"ExportSdf", "EXPORT T OUT SDF"},
     {"FieldAdd", "FIELD ADD E AGE N 3 0"},
     {"FieldDelete", "FIELD DELETE E TITLE"},
@@ -95,6 +115,7 @@ protected:
         before_["C.DBF"] = jaxtest::MakeTable(kFields, {{{"Kept one", "c1"}}, {{"Kept two", "c2"}}});
         before_["E.DBF"] = jaxtest::MakeTable({{"TITLE", 'C', 12}, {"TAG", 'C', 4}, {"NOTE", 'C', 8}}, {});
         before_["IN.ACD"] = "\"Imported A\",\"i1\"\r\n\"Imported B\",\"i2\"\r\n\x1A";
+        before_["FORM.NLX"] = Listing();
         before_["HDR.ACD"] = "Fields {\r\n TITLE,C,12\r\n TAG,C,4\r\n}\r\n\"New A\",\"n1\"\r\n";
         Restore();
         ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
@@ -106,20 +127,9 @@ protected:
         statuses_.clear();
     }
 
-    // The directory as the case starts: exactly the files of before_.
-    void Restore() const {
-        for (const auto &entry : std::filesystem::directory_iterator(dir_))
-            std::filesystem::remove(entry.path());
-        for (const auto &[name, bytes] : before_) jaxtest::WriteBytes(name, bytes);
-    }
-    Files Snapshot() const {
-        Files files;
-        for (const auto &entry : std::filesystem::directory_iterator(dir_)) {
-            std::string name = entry.path().filename().string();
-            files[name] = jaxtest::ReadBytes(name);
-        }
-        return files;
-    }
+    // The directory as the case starts is exactly the files of before_.
+    void Restore() const { jaxtest::PutFiles(dir_, before_); }
+    Files Snapshot() const { return jaxtest::DirectoryFiles(dir_); }
     static bool Same(const Files &a, const Files &b) {
         if (a.size() != b.size()) return false;
         for (const auto &[name, bytes] : a) {

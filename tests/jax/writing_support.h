@@ -3,7 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,19 @@ protected:
 
     std::vector<std::string> statuses_;
 };
+
+// A directory's files by name, and putting a directory back to exactly such a set.
+using Files = std::map<std::string, std::string>;
+inline Files DirectoryFiles(const std::filesystem::path &dir) {
+    Files files;
+    for (const auto &entry : std::filesystem::directory_iterator(dir))
+        files[entry.path().filename().string()] = veltest::ReadText(entry.path().string());
+    return files;
+}
+inline void PutFiles(const std::filesystem::path &dir, const Files &files) {
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove(entry.path());
+    for (const auto &[name, bytes] : files) veltest::WriteText((dir / name).string(), bytes);
+}
 
 // Numbers out of a table file's bytes.
 inline uint32_t RecordCount(const std::string &t) { return plat::LoadU32(t.data() + 4); }
