@@ -51,20 +51,17 @@ bool StartAdd(HWND dialog) {
         Report(dialog, kCodeAddOpen);
         return false;
     }
-    for (uint32_t n = 0; n < RecordCount(); ++n) {
-        if (!ReadRecordAt(int32_t(n))) {
-            Report(dialog, kCodeAddRead);
-            return false;
-        }
-        std::string name(reinterpret_cast<const char *>(OpenTableNow().record) + offsetof(CatalogueRecord, category), 30);
-        if (InCategoryList(name.c_str())) continue;
-        bool offered = false;
+    bool read = ForEachCatalogueRecord(dialog, kCodeAddRead, [&](int32_t, CatalogueRecord &r) {
+        std::string name(r.category, sizeof r.category);
+        bool offered = InCategoryList(name.c_str());
         for (const std::string &o : gOffered) offered = offered || EqualNoCase(o.data(), name.data(), 30);
-        if (offered) continue;
+        if (offered) return true;
         gOffered.push_back(name);
         SendDlgItemMessage(dialog, kExistingList, LB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(SingleAmpersands(TrimmedField(name.data(), 30)).c_str()));
-    }
+        return true;
+    });
+    if (!read) return false;
     CloseTable();
     return true;
 }
@@ -181,14 +178,11 @@ int16_t Remove(HWND dialog) {
             if (selected > 0) marked.push_back(i);
         }
     }
-    const char star = kDeletedMark;
-    for (int i : marked) {
-        int64_t at = int64_t(OpenTableNow().header.headerLength.get()) + int64_t(i) * sizeof(IconRecord);
-        if (WriteFileAt(OpenTableNow().file, at, &star, 1) != 1) {
+    for (int i : marked)
+        if (!WriteDeletionFlag(i, kDeletedMark)) {
             ReportDos(dialog, State().iconPath);
             return 2;
         }
-    }
     CloseTable();
     if (marked.empty()) return 1;
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));

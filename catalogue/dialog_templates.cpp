@@ -71,27 +71,31 @@ const MenuItem kMenuBar[] = {
     {"&Update", 0, MF_POPUP, kUpdateMenu, 9},
 };
 
-// ZEBFORMINFO, 250 x 158: a label column and a value column; the warning line is drawn above
-// the first row.
+// The labels 301, 402 to 409 and the values 410 to 418 of a catalogue record, shared by the
+// form information dialog and the search display; the warning line is drawn above the first row.
+#define RECORD_ITEMS                                                     \
+    {301, "STATIC", "Title:", 8, 14, 56, 10, SS_LEFT},                   \
+    {402, "STATIC", "Category:", 8, 26, 56, 10, SS_LEFT},                \
+    {403, "STATIC", "Form number:", 8, 38, 56, 10, SS_LEFT},             \
+    {404, "STATIC", "Revision date:", 8, 50, 56, 10, SS_LEFT},           \
+    {405, "STATIC", "File name:", 8, 62, 56, 10, SS_LEFT},               \
+    {406, "STATIC", "Last saved:", 8, 74, 56, 10, SS_LEFT},              \
+    {407, "STATIC", "Designed by:", 8, 86, 56, 10, SS_LEFT},             \
+    {408, "STATIC", "Department:", 8, 98, 56, 10, SS_LEFT},              \
+    {409, "STATIC", "Description:", 8, 110, 56, 10, SS_LEFT},            \
+    {410, "STATIC", "", 66, 14, 178, 10, SS_LEFT},                       \
+    {411, "STATIC", "", 66, 26, 178, 10, SS_LEFT},                       \
+    {412, "STATIC", "", 66, 38, 178, 10, SS_LEFT},                       \
+    {413, "STATIC", "", 66, 50, 178, 10, SS_LEFT},                       \
+    {414, "STATIC", "", 66, 62, 178, 10, SS_LEFT},                       \
+    {415, "STATIC", "", 66, 74, 178, 10, SS_LEFT},                       \
+    {416, "STATIC", "", 66, 86, 178, 10, SS_LEFT},                       \
+    {417, "STATIC", "", 66, 98, 178, 10, SS_LEFT},                       \
+    {418, "STATIC", "", 66, 110, 178, 28, SS_LEFT}
+
+// ZEBFORMINFO, 250 x 158.
 const DialogItem kFormInfoItems[] = {
-    {301, "STATIC", "Title:", 8, 14, 56, 10, SS_LEFT},
-    {402, "STATIC", "Category:", 8, 26, 56, 10, SS_LEFT},
-    {403, "STATIC", "Form number:", 8, 38, 56, 10, SS_LEFT},
-    {404, "STATIC", "Revision date:", 8, 50, 56, 10, SS_LEFT},
-    {405, "STATIC", "File name:", 8, 62, 56, 10, SS_LEFT},
-    {406, "STATIC", "Last saved:", 8, 74, 56, 10, SS_LEFT},
-    {407, "STATIC", "Designed by:", 8, 86, 56, 10, SS_LEFT},
-    {408, "STATIC", "Department:", 8, 98, 56, 10, SS_LEFT},
-    {409, "STATIC", "Description:", 8, 110, 56, 10, SS_LEFT},
-    {410, "STATIC", "", 66, 14, 178, 10, SS_LEFT},
-    {411, "STATIC", "", 66, 26, 178, 10, SS_LEFT},
-    {412, "STATIC", "", 66, 38, 178, 10, SS_LEFT},
-    {413, "STATIC", "", 66, 50, 178, 10, SS_LEFT},
-    {414, "STATIC", "", 66, 62, 178, 10, SS_LEFT},
-    {415, "STATIC", "", 66, 74, 178, 10, SS_LEFT},
-    {416, "STATIC", "", 66, 86, 178, 10, SS_LEFT},
-    {417, "STATIC", "", 66, 98, 178, 10, SS_LEFT},
-    {418, "STATIC", "", 66, 110, 178, 28, SS_LEFT},
+    RECORD_ITEMS,
     {IDOK, "BUTTON", "&Open", 40, 140, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
     {IDCANCEL, "BUTTON", "&Cancel", 102, 140, 46, 14, kButton},
     {303, "BUTTON", "&Help", 164, 140, 46, 14, kButton},
@@ -123,24 +127,7 @@ const DialogItem kSearchItems[] = {
 // ZEBSEARCHINFO: the values of the form information layout, the count found, and the buttons
 // that step through the matches.
 const DialogItem kSearchDisplayItems[] = {
-    {301, "STATIC", "Title:", 8, 14, 56, 10, SS_LEFT},
-    {402, "STATIC", "Category:", 8, 26, 56, 10, SS_LEFT},
-    {403, "STATIC", "Form number:", 8, 38, 56, 10, SS_LEFT},
-    {404, "STATIC", "Revision date:", 8, 50, 56, 10, SS_LEFT},
-    {405, "STATIC", "File name:", 8, 62, 56, 10, SS_LEFT},
-    {406, "STATIC", "Last saved:", 8, 74, 56, 10, SS_LEFT},
-    {407, "STATIC", "Designed by:", 8, 86, 56, 10, SS_LEFT},
-    {408, "STATIC", "Department:", 8, 98, 56, 10, SS_LEFT},
-    {409, "STATIC", "Description:", 8, 110, 56, 10, SS_LEFT},
-    {410, "STATIC", "", 66, 14, 178, 10, SS_LEFT},
-    {411, "STATIC", "", 66, 26, 178, 10, SS_LEFT},
-    {412, "STATIC", "", 66, 38, 178, 10, SS_LEFT},
-    {413, "STATIC", "", 66, 50, 178, 10, SS_LEFT},
-    {414, "STATIC", "", 66, 62, 178, 10, SS_LEFT},
-    {415, "STATIC", "", 66, 74, 178, 10, SS_LEFT},
-    {416, "STATIC", "", 66, 86, 178, 10, SS_LEFT},
-    {417, "STATIC", "", 66, 98, 178, 10, SS_LEFT},
-    {418, "STATIC", "", 66, 110, 178, 28, SS_LEFT},
+    RECORD_ITEMS,
     {587, "STATIC", "Files Found:", 8, 142, 56, 10, SS_LEFT},
     {597, "STATIC", "", 66, 142, 40, 10, SS_LEFT},
     {IDOK, "BUTTON", "&Open", 8, 158, 44, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},

@@ -171,16 +171,9 @@ int16_t MarkRecords(HWND dialog) {
     if (gMark.option == kOptionCategories && !SelectedCategories(dialog, &names)) return 2;
     std::string base = gMark.fileName.substr(0, gMark.fileName.find('.'));
     if (!OpenTable(kOpenReadWrite, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return 2;
-    bool skipped = false;
-    uint32_t count = RecordCount();
-    for (uint32_t n = 0; n < count; ++n) {
-        if (!ReadRecordAt(int32_t(n))) {
-            Report(dialog, CodesOf(gMark.kind).read);
-            return 2;
-        }
-        CatalogueRecord r;
-        std::memcpy(&r, OpenTableNow().record, sizeof r);
-        if (!deleting && r.display != ' ') continue;
+    bool skipped = false, written = true;
+    bool read = ForEachCatalogueRecord(dialog, CodesOf(gMark.kind).read, [&](int32_t n, CatalogueRecord &r) {
+        if (!deleting && r.display != ' ') return true;
         bool taken;
         if (gMark.option == kOptionSelected) {
             std::string name(r.fileName, sizeof r.fileName);
@@ -199,14 +192,16 @@ int16_t MarkRecords(HWND dialog) {
                 }
             }
         }
-        if (!taken) continue;
-        const char flag = deleting ? kDeletedMark : ' ';
-        int64_t at = int64_t(OpenTableNow().header.headerLength.get()) + int64_t(n) * sizeof(CatalogueRecord);
-        if (WriteFileAt(OpenTableNow().file, at, &flag, 1) != 1) {
+        if (taken && !WriteDeletionFlag(n, deleting ? kDeletedMark : ' ')) {
             ReportDos(dialog, State().cataloguePath);
-            CloseTable();
-            return 2;
+            return written = false;
         }
+        return true;
+    });
+    if (!read) return 2;
+    if (!written) {
+        CloseTable();
+        return 2;
     }
     int16_t stamp = StampTableDate();
     if (stamp == 2) ReportDos(dialog, State().cataloguePath);
@@ -236,21 +231,15 @@ int16_t SetAttributes(HWND dialog) {
     }
     if (!OpenTable(kOpenRead, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return 2;
     bool warned = false;
-    uint32_t count = RecordCount();
-    for (uint32_t n = 0; n < count; ++n) {
-        if (!ReadRecordAt(int32_t(n))) {
-            Report(dialog, CodesOf(gMark.kind).read);
-            return 2;
-        }
-        CatalogueRecord r;
-        std::memcpy(&r, OpenTableNow().record, sizeof r);
-        if (gMark.option == kOptionCategories && !InCategories(r, names)) continue;
-        if (locking && r.deleted == kDeletedMark) {
+    bool read = ForEachCatalogueRecord(dialog, CodesOf(gMark.kind).read, [&](int32_t, CatalogueRecord &r) {
+        if (gMark.option == kOptionCategories && !InCategories(r, names)) return true;
+        if (locking && r.deleted == kDeletedMark)
             warned = warned || r.display == ' ';
-            continue;
-        }
-        set(FormPath(r));
-    }
+        else
+            set(FormPath(r));
+        return true;
+    });
+    if (!read) return 2;
     CloseTable();
     if (warned)
         MessageBox(dialog, "The file (or files) can't be locked because the record (or records) has been marked for deletion.",

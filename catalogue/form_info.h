@@ -20,6 +20,18 @@ public:
     virtual bool Skip(size_t n) = 0;
 };
 
+// Items held in memory (a block as KELPSERV wrote it, or a file read whole).
+class MemoryItemSource : public ItemSource {
+public:
+    MemoryItemSource(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+    size_t Read(void *buffer, size_t n) override;
+    bool Skip(size_t n) override;
+
+private:
+    const uint8_t *data_;
+    size_t size_, at_ = 0;
+};
+
 enum class FormInfoResult {
     Complete,     // the items up to the stop tag (or 0x1A1B) were read
     NotFormFile,  // the file does not begin with 0, 2, 0x0410

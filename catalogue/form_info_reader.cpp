@@ -72,6 +72,19 @@ private:
 
 }  // namespace
 
+size_t MemoryItemSource::Read(void *buffer, size_t n) {
+    size_t take = std::min(n, size_ - at_);
+    if (take) std::memcpy(buffer, data_ + at_, take);
+    at_ += take;
+    return take;
+}
+
+bool MemoryItemSource::Skip(size_t n) {
+    if (n > size_ - at_) return false;
+    at_ += n;
+    return true;
+}
+
 FormInfoResult ParseFormInfo(ItemSource &source, CatalogueRecord *record) {
     uint8_t start[6];
     if (source.Read(start, sizeof start) != sizeof start || std::memcmp(start, kFormFileMagic, 6) != 0)

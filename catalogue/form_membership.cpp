@@ -73,18 +73,14 @@ bool StartAddForm(HWND dialog) {
     bool candidate[kMaxCategories];
     std::fill(candidate, candidate + kMaxCategories, true);
     gForm.source = selected;
-    for (uint32_t n = 0; n < RecordCount(); ++n) {
-        if (!ReadRecordAt(int32_t(n))) {
-            Report(dialog, kCodeAddRead);
-            return false;
-        }
-        CatalogueRecord r;
-        std::memcpy(&r, OpenTableNow().record, sizeof r);
-        if (!SameFile(r, selected) || r.display != ' ') continue;
+    bool read = ForEachCatalogueRecord(dialog, kCodeAddRead, [&](int32_t, CatalogueRecord &r) {
+        if (!SameFile(r, selected) || r.display != ' ') return true;
         gForm.source = r;
         for (int i = 0; i <= list.last; ++i)
             if (EqualNoCase(list.entries[i], r.category, 30)) candidate[i] = false;
-    }
+        return true;
+    });
+    if (!read) return false;
     CloseTable();
     for (int i = 0; i <= list.last; ++i) {
         if (!candidate[i]) continue;
@@ -130,20 +126,18 @@ bool StartRemoveForm(HWND dialog) {
     SetDlgItemText(dialog, kRemoveTitle, TrimmedField(selected.title, sizeof selected.title).c_str());
     SetDlgItemText(dialog, kRemoveFile, (TrimmedField(selected.fileName, 8) + kFormExtension).c_str());
     gForm.source = selected;
-    for (uint32_t n = 0; n < RecordCount(); ++n) {
-        if (!ReadRecordAt(int32_t(n))) {
-            Report(dialog, kCodeRemoveRead);
-            return false;
-        }
-        CatalogueRecord r;
-        std::memcpy(&r, OpenTableNow().record, sizeof r);
-        if (r.display != ' ' || std::memcmp(r.fileName, selected.fileName, 8) != 0) continue;
+    bool filled = true;
+    bool read = ForEachCatalogueRecord(dialog, kCodeRemoveRead, [&](int32_t, CatalogueRecord &r) {
+        if (r.display != ' ' || std::memcmp(r.fileName, selected.fileName, 8) != 0) return true;
         gForm.names.emplace_back(r.category, 30);
-        if (SendDlgItemMessage(dialog, kRemoveList, LB_ADDSTRING, 0,
-                               reinterpret_cast<LPARAM>(gForm.names.back().c_str())) < 0) {
-            Report(dialog, kCodeRemoveFill);
-            return false;
-        }
+        filled = SendDlgItemMessage(dialog, kRemoveList, LB_ADDSTRING, 0,
+                                    reinterpret_cast<LPARAM>(gForm.names.back().c_str())) >= 0;
+        return filled;
+    });
+    if (!read) return false;
+    if (!filled) {
+        Report(dialog, kCodeRemoveFill);
+        return false;
     }
     CloseTable();
     if (gForm.names.size() <= 1) {
@@ -169,24 +163,22 @@ int16_t RemoveForm(HWND dialog) {
         return 2;
     }
     if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) return 2;
-    for (uint32_t n = 0; n < RecordCount(); ++n) {
-        if (!ReadRecordAt(int32_t(n))) {
-            Report(dialog, kCodeRemoveRead);
-            return 2;
-        }
-        CatalogueRecord r;
-        std::memcpy(&r, OpenTableNow().record, sizeof r);
-        if (std::memcmp(r.fileName, gForm.source.fileName, 8) != 0) continue;
+    bool written = true;
+    bool read = ForEachCatalogueRecord(dialog, kCodeRemoveRead, [&](int32_t n, CatalogueRecord &r) {
+        if (std::memcmp(r.fileName, gForm.source.fileName, 8) != 0) return true;
         bool taken = false;
         for (const std::string &c : chosen) taken = taken || EqualNoCase(r.category, c.data(), 30);
-        if (!taken) continue;
+        if (!taken) return true;
         r.deleted = kDeletedMark;
         r.display = kRemovedMark;
         std::memcpy(OpenTableNow().record, &r, sizeof r);
-        if (!WriteRecordAt(int32_t(n))) {
-            ReportDos(dialog);
-            return 2;
-        }
+        written = WriteRecordAt(n);
+        return written;
+    });
+    if (!read) return 2;
+    if (!written) {
+        ReportDos(dialog);
+        return 2;
     }
     int16_t stamp = StampTableDate();
     if (stamp == 2) ReportDos(dialog);

@@ -123,6 +123,25 @@ bool WriteRecordAt(int32_t record) {
     return WriteFileAt(gOpen.file, RecordOffset(record), gOpen.record, length) == length;
 }
 
+bool WriteDeletionFlag(int32_t record, char flag) {
+    return gOpen.file != kNoFile && record >= 0 && WriteFileAt(gOpen.file, RecordOffset(record), &flag, 1) == 1;
+}
+
+bool ForEachCatalogueRecord(HWND window, uint16_t readCode,
+                            const std::function<bool(int32_t, CatalogueRecord &)> &visit) {
+    uint32_t count = RecordCount();
+    for (uint32_t n = 0; n < count; ++n) {
+        if (!ReadRecordAt(int32_t(n))) {
+            errorbox::ShowCatalogueError(window, readCode, errorbox::kFailureCode, 1, 1);
+            return false;
+        }
+        CatalogueRecord record;
+        std::memcpy(&record, gOpen.record, sizeof record);
+        if (!visit(int32_t(n), record)) return true;
+    }
+    return true;
+}
+
 bool AppendRecord(bool stamp) {
     if (gOpen.file == kNoFile || !gOpen.record) return false;
     ClearLastErrors();

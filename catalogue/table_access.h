@@ -9,6 +9,7 @@
 // the file closed: no record of another shape is ever read into the buffer.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "catalogue/catalogue_layout.h"
@@ -45,6 +46,10 @@ bool ReadRecordAt(int32_t record);
 // error number is left in the platform). The header's count is the caller's to raise.
 bool WriteRecordAt(int32_t record);
 
+// Writes the deletion flag (the record's first byte) of record n of the open table; false on a
+// failed write (the DOS error number is left in the platform).
+bool WriteDeletionFlag(int32_t record, char flag);
+
 // Appends the record buffer after the last record and writes the header back with the count
 // raised by one (and today's date when `stamp`). On a failure the file is cut back to its former
 // length and the header restored, so the table is as it was; the DOS error number to show is
@@ -59,6 +64,12 @@ bool ReplaceCatalogue(plat::HWND window, const std::string &workPath);
 bool ReplaceTable(plat::HWND window, const std::string &workPath, const std::string &tablePath);
 
 uint32_t RecordCount();
+
+// Walks the records of the open catalogue in order, each read into a copy: `visit` gives false to
+// stop the walk early (the walk then gives true). A record that cannot be read is reported with
+// `readCode` (the table closed) and gives false.
+bool ForEachCatalogueRecord(plat::HWND window, uint16_t readCode,
+                            const std::function<bool(int32_t, CatalogueRecord &)> &visit);
 
 // The window that owns the boxes the table access shows: the window in front.
 plat::HWND ReportWindow();

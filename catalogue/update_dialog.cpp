@@ -118,24 +118,20 @@ bool Start(HWND dialog) {
     SetDlgItemText(dialog, kHeading, gRun.windows3 ? "File Name    \tTitle" : "File Name   Title");
     if (!OpenTable(kOpenRead, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return false;
     gRun.recordCount = RecordCount();
-    for (uint32_t n = 0; n < gRun.recordCount; ++n) {
-        if (!ReadRecordAt(int32_t(n))) {
-            Report(dialog, kCodeStartRead);
-            return false;
-        }
-        CatalogueRecord r;
-        std::memcpy(&r, OpenTableNow().record, sizeof r);
-        if (r.deleted != kDeletedMark || r.display != ' ') continue;
+    bool added = true;
+    bool read = ForEachCatalogueRecord(dialog, kCodeStartRead, [&](int32_t, CatalogueRecord &r) {
+        if (r.deleted != kDeletedMark || r.display != ' ') return true;
         std::string name(r.fileName, sizeof r.fileName);
-        bool listed = false;
         for (const std::string &item : Items(dialog, kToDelete))
-            listed = listed || CompareNoCase(item.substr(0, 8).c_str(), name.c_str()) == 0;
-        if (listed) continue;
+            if (CompareNoCase(item.substr(0, 8).c_str(), name.c_str()) == 0) return true;
         std::string item = name + "    " + (gRun.windows3 ? "\t" : "") + std::string(r.title, sizeof r.title);
-        if (SendDlgItemMessage(dialog, kToDelete, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())) < 0) {
-            Report(dialog, kCodeStartAdd);
-            return false;
-        }
+        added = SendDlgItemMessage(dialog, kToDelete, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())) >= 0;
+        return added;
+    });
+    if (!read) return false;
+    if (!added) {
+        Report(dialog, kCodeStartAdd);
+        return false;
     }
     CloseTable();
     if (SendDlgItemMessage(dialog, kToDelete, LB_GETCOUNT, 0, 0) == 0)
@@ -159,10 +155,9 @@ void UndeleteForms(HWND dialog) {
         EnableWindow(GetDlgItem(dialog, kUndeleteForm), false);
 }
 
-// Writes one deletion flag of the open catalogue.
+// Writes one deletion flag of the open catalogue; false after showing the DOS error.
 bool WriteFlag(HWND dialog, int32_t record, char flag) {
-    int64_t at = int64_t(OpenTableNow().header.headerLength.get()) + int64_t(record) * sizeof(CatalogueRecord);
-    if (WriteFileAt(OpenTableNow().file, at, &flag, 1) == 1) return true;
+    if (WriteDeletionFlag(record, flag)) return true;
     ReportDos(dialog, State().cataloguePath);
     return false;
 }
@@ -172,21 +167,16 @@ bool TakeBack(HWND dialog) {
     std::vector<std::string> back = Items(dialog, kTakenBack);
     if (back.empty()) return true;
     if (!OpenTable(kOpenReadWrite, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return false;
-    for (uint32_t n = 0; n < RecordCount(); ++n) {
-        if (!ReadRecordAt(int32_t(n))) {
-            Report(dialog, kCodeStartRead);
-            return false;
-        }
-        CatalogueRecord r;
-        std::memcpy(&r, OpenTableNow().record, sizeof r);
-        if (r.deleted != kDeletedMark || r.display != ' ') continue;
+    bool written = true;
+    bool read = ForEachCatalogueRecord(dialog, kCodeStartRead, [&](int32_t n, CatalogueRecord &r) {
+        if (r.deleted != kDeletedMark || r.display != ' ') return true;
         for (const std::string &item : back)
-            if (CompareNoCase(item.substr(0, 8).c_str(), std::string(r.fileName, 8).c_str()) == 0 &&
-                !WriteFlag(dialog, int32_t(n), ' '))
-                return false;
-    }
-    CloseTable();
-    return true;
+            if (CompareNoCase(item.substr(0, 8).c_str(), std::string(r.fileName, 8).c_str()) == 0)
+                written = written && WriteFlag(dialog, n, ' ');
+        return written;
+    });
+    if (read && written) CloseTable();
+    return read && written;
 }
 
 // The forms left in the deletion list lose their files; a file that cannot be deleted goes into
@@ -270,10 +260,7 @@ void Undo() {
     CloseTable();
     if (!gRun.markedThisRun.empty() &&
         OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) {
-        const char blank = ' ';
-        for (int32_t n : gRun.markedThisRun)
-            WriteFileAt(OpenTableNow().file,
-                        int64_t(OpenTableNow().header.headerLength.get()) + int64_t(n) * sizeof(CatalogueRecord), &blank, 1);
+        for (int32_t n : gRun.markedThisRun) WriteDeletionFlag(n, ' ');
         CloseTable();
     }
     gRun.markedThisRun.clear();
@@ -284,12 +271,10 @@ void Undo() {
 bool ReportMissing(HWND dialog) {
     if (!OpenTable(kOpenRead, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return true;
     std::string lines;
-    for (uint32_t n = 0; n < RecordCount(); ++n) {
-        if (!ReadRecordAt(int32_t(n))) break;
-        CatalogueRecord r;
-        std::memcpy(&r, OpenTableNow().record, sizeof r);
+    ForEachCatalogueRecord(dialog, kCodeLocatedRead, [&](int32_t, CatalogueRecord &r) {
         lines += State().kelpDir + BaseName(r.fileName) + kFormExtension + "\r\n";
-    }
+        return true;
+    });
     CloseTable();
     if (lines.empty()) return true;
     std::string text = gRun.reportWritten ? "\r\n\r\n\r\n" : "";

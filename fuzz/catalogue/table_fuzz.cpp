@@ -9,23 +9,10 @@
 #include "catalogue/kelp_paths.h"
 #include "catalogue/table_access.h"
 #include "catalogue/title_page.h"
-#include "fuzz/support/work_dir.h"
+#include "fuzz/catalogue/catalogue_fuzz_setup.h"
 #include "platform/platform.h"
 
 namespace {
-
-void SetUpOnce() {
-    static bool done = false;
-    if (done) return;
-    velfuzz::EnterWorkDir();
-    std::filesystem::create_directory("KELP");
-    plat::SetMessageBoxHandler([](const plat::ShownMessageBox &) -> int16_t { return plat::kIdNo; });
-    errorbox::ErrorBoxSettings settings;
-    settings.closeTable = catalogue::CloseTable;
-    errorbox::SetErrorBoxSettings(settings);
-    catalogue::BuildKelpDir();
-    done = true;
-}
 
 void Pages(const char (&category)[30]) {
     using namespace catalogue;
@@ -39,7 +26,7 @@ void Pages(const char (&category)[30]) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    SetUpOnce();
+    catfuzz::SetUpOnce();
     velfuzz::WriteInputFile("KELP/KELP2.DBF", data, size);
     velfuzz::WriteInputFile("KELP/KELP2ICN.DBF", data, size);
     catalogue::CategoryList list;

@@ -17,24 +17,10 @@ namespace {
 using veltest::ReadBytes;
 using veltest::WriteBytes;
 
-class MemoryItems : public ItemSource {
+// The items of a file's bytes.
+class MemoryItems : public MemoryItemSource {
 public:
-    explicit MemoryItems(const Bytes &bytes) : bytes_(bytes) {}
-    size_t Read(void *buffer, size_t n) override {
-        size_t take = std::min(n, bytes_.size() - at_);
-        std::memcpy(buffer, bytes_.data() + at_, take);
-        at_ += take;
-        return take;
-    }
-    bool Skip(size_t n) override {
-        if (n > bytes_.size() - at_) return false;
-        at_ += n;
-        return true;
-    }
-
-private:
-    const Bytes &bytes_;
-    size_t at_ = 0;
+    explicit MemoryItems(const Bytes &bytes) : MemoryItemSource(bytes.data(), bytes.size()) {}
 };
 
 Bytes Header(uint16_t count, uint16_t smallest, uint16_t largest) {
