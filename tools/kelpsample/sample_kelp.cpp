@@ -37,9 +37,9 @@ std::string KelpDir(const std::string &dir) {
 // ICON01.TIF, ICON02.BMP, ICON03.PCX, ICON04.TIF, ...
 std::string IconName(int n) {
     static const char *const kinds[] = {"TIF", "BMP", "PCX"};
-    char name[16];
-    std::snprintf(name, sizeof name, "ICON%02d.%s", n, kinds[(n - 1) % 3]);
-    return name;
+    std::string number = std::to_string(n);
+    if (number.size() < 2) number.insert(0, 2 - number.size(), '0');
+    return "ICON" + number + "." + kinds[(n - 1) % 3];
 }
 
 struct Category {
