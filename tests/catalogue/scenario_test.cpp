@@ -155,6 +155,26 @@ TEST(CatalogueScenario, UpdateRebuildsTheCatalogueFromTheFormFiles) {
     ASSERT_EQ(titles.status, 0) << titles.out << titles.err;
 }
 
+// An update the engine stops (a form file whose name it cannot take as a word) leaves the
+// catalogue byte for byte as it was and no work table, whatever it had copied before.
+TEST(CatalogueScenario, AnUpdateThatStopsLeavesTheCatalogueAsItWas) {
+    TempDir dir;
+    std::string list;
+    for (int i = 0; i < 12; ++i)
+        list += "record|Legal|Form " + std::to_string(i) + "|FORM" + std::to_string(i) + "\n";
+    list += "bytes|A'B.VOR|00 00 02 00 10 04 1B 1A 00 00\n";
+    MakeKelp(dir, dir.Write("stop.list", list));
+    const auto before = veltest::ReadBytes(dir.path() + "/KELP/KELP2.DBF");
+    std::string script = dir.Write("stop.vel", "call VELZEB.SYS VELKELPSYS host w:1 w:0 l:0 -> atom\nmenu 440\npress 1\n"
+                                               "answer OK\nexpect box \"KELP Error\" \"ERROR CODE = 4032  Need Help?\"\n"
+                                               "answer No\nexpect caption \"KELP [Kelpdesk] - File Manager\"\npress 2\n");
+    auto run = RunHost(dir, "--script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(veltest::ReadBytes(dir.path() + "/KELP/KELP2.DBF"), before);
+    EXPECT_FALSE(veltest::HostExists(dir.path() + "/KELP/_KELP2.DBF"));
+    EXPECT_FALSE(veltest::HostExists(dir.path() + "/KELP/UPDATE.TXT"));
+}
+
 TEST(CatalogueScenario, TheFirstRunCreatesTheCatalogueFromTheFormFiles) {
     TempDir dir;
     std::string list = veltest::ReadText(Fixture("update.list")) + "without|catalogue\n";
