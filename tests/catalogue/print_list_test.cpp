@@ -174,7 +174,7 @@ std::string Caption(HWND window) {
     return text;
 }
 
-[[maybe_unused]] void SetWriteTime(const std::string &path, int year, int month, int day, int hour, int minute) {
+void SetWriteTime(const std::string &path, int year, int month, int day, int hour, int minute) {
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
@@ -197,7 +197,7 @@ struct PrintRequest {
 
 // The catalogue entered as the host does (VELKELPSYS kind 1), played by steps: each step is the
 // user's next input when a window waits for it; the abort procedure's looks find nothing unless
-// a step waits for them in `looks`.
+// a step waits for them in `looks_`.
 class PrintListRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -213,45 +213,66 @@ protected:
         SetInputProvider(nullptr);
         SetMessageBoxHandler(nullptr);
         fault::Reset();
+        if (!skipsExpected_) {
+            EXPECT_EQ(skipped_, 0) << "a window the steps waited for did not come";
+        }
     }
 
+    // Every loop looks for input before it waits; a look finds a step only while the "Printing"
+    // box is in front (the abort procedure's).
+    // A waiting window takes the first step meant for it; the steps before it, meant for windows
+    // that did not come (after a failure), are dropped.
     bool Provide() {
-        auto &queue = InputIsAwaited() ? steps_ : looks_;
-        if (queue.empty()) return false;
-        auto step = queue.front();
-        queue.pop_front();
-        step(GetActiveWindow());
+        HWND active = GetActiveWindow();
+        std::string caption = Caption(active);
+        if (!InputIsAwaited()) {
+            if (looks_.empty() || caption != "Printing") return false;
+            auto look = looks_.front();
+            looks_.pop_front();
+            look(active);
+            return true;
+        }
+        while (!steps_.empty() && steps_.front().caption != caption) {
+            steps_.pop_front();
+            ++skipped_;
+        }
+        if (steps_.empty()) return false;
+        auto step = steps_.front();
+        steps_.pop_front();
+        step.act(active);
         return true;
     }
-    void Then(std::function<void(HWND)> step) { steps_.push_back(std::move(step)); }
+    struct Step {
+        std::string caption;
+        std::function<void(HWND)> act;
+    };
+    void Then(const std::string &caption, std::function<void(HWND)> act) { steps_.push_back({caption, std::move(act)}); }
     void WhilePrinting(std::function<void(HWND)> step) { looks_.push_back(std::move(step)); }
     static void Command(HWND window, uint16_t id) { PostMessage(window, WM_COMMAND, id, 0); }
 
     // The steps of one print request from the main window, and the main window's Cancel after it.
-    void Request(const PrintRequest &r) {
-        Then([](HWND w) {
-            EXPECT_EQ(Caption(w), "KELP [Kelpdesk] - File Manager");
+    // `beforePrint` runs just before Print is pressed.
+    void Request(const PrintRequest &r, std::function<void()> beforePrint = nullptr) {
+        const std::string mainCaption = "KELP [Kelpdesk] - File Manager";
+        Then(mainCaption, [this](HWND w) {
+            main_ = w;
             Command(w, 435);
         });
-        Then([r](HWND w) {
-            EXPECT_EQ(Caption(w), "KELP - Print List");
+        Then("KELP - Print List", [this, r, beforePrint](HWND w) {
+            dialog_ = w;
             Command(w, r.records);
             Command(w, r.format);
             for (int item : r.categories) SendDlgItemMessage(w, 465, LB_SETSEL, 1, item);
+            if (beforePrint) beforePrint();
             Command(w, IDOK);
         });
         if (r.records == 451)
-            Then([r](HWND w) {
-                EXPECT_EQ(Caption(w), "KELP - Search Select");
+            Then("KELP - Search Select", [r](HWND w) {
                 SetDlgItemText(w, r.searchField, r.searchText.c_str());
                 Command(w, IDOK);
             });
-        Then([](HWND w) {
-            EXPECT_EQ(Caption(w), "PDF Printer Setup");
-            Command(w, IDOK);
-        });
-        Then([](HWND w) {
-            EXPECT_EQ(Caption(w), "KELP [Kelpdesk] - File Manager");
+        Then("PDF Printer Setup", [](HWND w) { Command(w, IDOK); });
+        Then(mainCaption, [](HWND w) {
             EXPECT_TRUE(IsWindowEnabled(w));
             Command(w, IDCANCEL);
         });
@@ -275,7 +296,11 @@ protected:
     }
 
     TempDir dir_;
-    std::deque<std::function<void(HWND)>> steps_, looks_;
+    std::deque<Step> steps_;
+    std::deque<std::function<void(HWND)>> looks_;
+    int skipped_ = 0;
+    bool skipsExpected_ = false;
+    HWND main_ = 0, dialog_ = 0;  // the main window and the print dialog, once shown
 };
 
 // Where a page's lines are: the heading's line, the first body line and "Page N".
@@ -304,6 +329,51 @@ std::string Brief(char mark, const std::string &file, const std::string &title, 
     return RightTrimmed(line);
 }
 
+// The brief list of the category "Many" of kMany: 71 forms (the removed one is not printed, the
+// deleted one is, marked), 60 lines a page on A4 at 300 dots an inch.
+std::vector<std::string> ManyBriefLines() {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 70; ++i) {
+        char title[32];
+        std::snprintf(title, sizeof title, "Many form %03d", i);
+        lines.push_back(Brief(' ', "MANY", title, "", "Many"));
+    }
+    lines.push_back(Brief('*', "DELFORM", "Deleted form", "F-9", "Many"));
+    return lines;
+}
+
+// Every page: "KELP - LIST" centred, the column headings two lines below, the body two lines
+// below them, 60 lines a page, and "Page N" on line 68 (12 points a line) of every page, also of
+// the last, which ends early.
+void ExpectBriefPages(const std::string &pdf, const std::vector<std::string> &expected) {
+    auto pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), (expected.size() + 59) / 60);
+    size_t next = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const auto &page = pages[p];
+        PageShape s = Shape(page);
+        ASSERT_LT(s.heading + 4, page.size());
+        EXPECT_EQ(RightTrimmed(page[s.heading]), std::string(42, ' ') + "KELP - LIST");
+        EXPECT_EQ(RightTrimmed(page[s.heading + 2]),
+                  " FILE NAME TITLE" + std::string(36, ' ') + "FORM NUMBER  CATEGORY");
+        for (size_t line = s.heading + 4; line < s.heading + 4 + 60 && next < expected.size(); ++line)
+            EXPECT_EQ(RightTrimmed(page[line]), expected[next++]) << "line " << line;
+        ASSERT_LT(s.number, page.size());
+        if (p + 1 < pages.size()) {
+            EXPECT_EQ(s.number, s.heading + 66);
+        }
+        EXPECT_EQ(RightTrimmed(page[s.number]), std::string(45, ' ') + "Page " + std::to_string(p + 1));
+    }
+    EXPECT_EQ(next, expected.size());
+    std::vector<double> tops = PageNumberTops(pdf);
+    ASSERT_EQ(tops.size(), pages.size());
+    for (double top : tops) {
+        EXPECT_GE(top, 68 * 12.0);
+        EXPECT_LT(top, 69 * 12.0);
+    }
+}
+
 TEST_F(PrintListRun, ABriefListOfACategoryFillsItsPagesWithHeadingsColumnsAndNumbers) {
     MakeKelp(dir_, kMany);
     PrintRequest r;
@@ -312,47 +382,186 @@ TEST_F(PrintListRun, ABriefListOfACategoryFillsItsPagesWithHeadingsColumnsAndNum
     Request(r);
     EXPECT_EQ(Enter(), 0);
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
-    auto pages = Printed();
+    ExpectBriefPages(dir_.file("LIST.PDF"), ManyBriefLines());
+    std::string text = RunCommand("pdftotext '" + dir_.file("LIST.PDF") + "' -");
+    EXPECT_EQ(text.find("Removed form"), std::string::npos);
+    EXPECT_EQ(text.find("Other form"), std::string::npos);
+    EXPECT_TRUE(SpoolFiles(dir_).empty());
+    EXPECT_EQ(OpenJobCount(), 0);
+}
+
+TEST_F(PrintListRun, TheMatchesOfASearchArePrintedFromTheEnginesLocates) {
+    MakeKelp(dir_, kMany);
+    PrintRequest r;
+    r.records = 451;
+    r.searchField = 591;  // Category
+    r.searchText = "Many";
+    Request(r);
+    EXPECT_EQ(Enter(), 0);
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+    ExpectBriefPages(dir_.file("LIST.PDF"), ManyBriefLines());
+}
+
+TEST_F(PrintListRun, ASearchThatFindsNothingSaysSoAndPrintsNoPage) {
+    MakeKelp(dir_, kMany);
+    PrintRequest r;
+    r.records = 451;
+    r.searchField = 590;  // Title
+    r.searchText = "Nothing like it";
+    Request(r);
+    EXPECT_EQ(Enter(), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"KELP message|No match files."});
+    EXPECT_FALSE(veltest::HostExists(dir_.file("LIST.PDF")));
+    EXPECT_TRUE(SpoolFiles(dir_).empty());
+    EXPECT_EQ(OpenJobCount(), 0);
+}
+
+TEST_F(PrintListRun, EveryFormPrintsInCatalogueOrder) {
+    MakeKelp(dir_, "record|Other|Other form|OTHER|||||\nrecord|Many|Removed form|REMOVED|X\n"
+                   "record|Archive|Old form|OLD||F-1234567890123|19960101\n");
+    PrintRequest r;
+    Request(r);
+    EXPECT_EQ(Enter(), 0);
+    ExpectBriefPages(dir_.file("LIST.PDF"),
+                     {Brief(' ', "OTHER", "Other form", "", "Other"), Brief(' ', "OLD", "Old form", "F-123456789", "Archive")});
+}
+
+// A comprehensive block: the label at column 0 and the value from column 13 (one column of margin
+// first), as pdftotext gives it back.
+std::string Labelled(const std::string &label, const std::string &value) {
+    std::string line = " " + label;
+    line.resize(14, ' ');
+    return RightTrimmed(line + value);
+}
+
+TEST_F(PrintListRun, AComprehensiveListPrintsBlocksThatNeverStartShortOfEightLines) {
+    const std::string first(59, 'x'), second(59, 'y');
+    std::string list = "record|Desk|Alpha form|ALPHA||F-100|19960514|Finance|A. Lindqvist|Short description\n"
+                       "record|Desk|Bravo & co|BRAVO|*|F-101||Legal|B. Osei|" + first + "1" + second + "2\n"
+                       "record|Desk|Gone form|GONE|X\n";
+    for (int i = 3; i <= 10; ++i) list += "record|Desk|Form " + std::to_string(i) + "|F" + std::to_string(i) + "\n";
+    MakeKelp(dir_, list);
+    SetWriteTime(dir_.file("KELP/ALPHA.VOR"), 1996, 5, 14, 13, 7);
+    PrintRequest r;
+    r.format = 455;
+    Request(r);
+    EXPECT_EQ(Enter(), 0);
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+    auto pages = PdfPages(dir_.file("LIST.PDF"));
     ASSERT_EQ(pages.size(), 2u);
-    // A4 at 300 dots an inch: 70 lines of 50 pixels, the body on lines 3 to 62, "Page N" on 68.
-    std::vector<std::string> expected;
-    for (int i = 1; i <= 70; ++i) {
-        char title[32];
-        std::snprintf(title, sizeof title, "Many form %03d", i);
-        expected.push_back(Brief(' ', "MANY", title, "", "Many"));
+    const auto &one = pages[0];
+    PageShape s = Shape(one);
+    ASSERT_LT(s.heading + 20, one.size());
+    EXPECT_EQ(RightTrimmed(one[s.heading]), std::string(42, ' ') + "KELP - LIST");
+    const std::vector<std::string> blocks = {
+        Labelled("TITLE:", "Alpha form"),
+        Labelled("CATEGORY:", "Desk"),
+        Labelled("FORM NUMBER:", "F-100"),
+        Labelled("FILE NAME:", "ALPHA    REVISION DATE: 05-14-96 LAST SAVED: 05-14-96  1:07p"),
+        Labelled("DEPARTMENT:", "Finance"),
+        Labelled("DESIGNER:", "A. Lindqvist"),
+        Labelled("DESCRIPTION:", "Short description"),
+        "",
+        // Marked for deletion; a description of 120 characters goes on in a second line.
+        Labelled("TITLE: *****", "Bravo & co"),
+        Labelled("CATEGORY:", "Desk"),
+        Labelled("FORM NUMBER:", "F-101"),
+        Labelled("FILE NAME:", "BRAVO    REVISION DATE:          LAST SAVED:"),
+        Labelled("DEPARTMENT:", "Legal"),
+        Labelled("DESIGNER:", "B. Osei"),
+        Labelled("DESCRIPTION:", first + "1"),
+        Labelled("", second + "2"),
+        "",
+        Labelled("TITLE:", "Form 3"),
+    };
+    // The comprehensive body starts two lines below the heading, without column headings.
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        std::string line = RightTrimmed(one[s.heading + 2 + i]);
+        if (i == 11) line = line.substr(0, line.find("LAST SAVED:") + 11);  // BRAVO's own time
+        EXPECT_EQ(line, blocks[i]) << "line " << i;
     }
-    expected.push_back(Brief('*', "DELFORM", "Deleted form", "F-9", "Many"));
-    size_t next = 0;
-    for (size_t p = 0; p < pages.size(); ++p) {
-        SCOPED_TRACE("page " + std::to_string(p + 1));
-        const auto &page = pages[p];
-        PageShape s = Shape(page);
-        ASSERT_LT(s.heading, page.size());
-        EXPECT_EQ(RightTrimmed(page[s.heading]), std::string(42, ' ') + "KELP - LIST");
-        EXPECT_EQ(RightTrimmed(page[s.heading + 2]),
-                  " FILE NAME TITLE" + std::string(36, ' ') + "FORM NUMBER  CATEGORY");
-        for (size_t line = s.heading + 4; line < s.heading + 4 + 60 && next < expected.size(); ++line)
-            EXPECT_EQ(RightTrimmed(page[line]), expected[next++]) << "line " << line;
-        ASSERT_LT(s.number, page.size());
-        if (p == 0) {
-            EXPECT_EQ(s.number, s.heading + 66);
-        }
-        EXPECT_EQ(RightTrimmed(page[s.number]), std::string(45, ' ') + "Page " + std::to_string(p + 1));
-    }
-    EXPECT_EQ(next, expected.size());
-    // "Page N" on line 68 (12 points a line) of every page, also of the last, which ends early.
+    // Blocks start on lines 1, 9, 18, 26, 34, 42 and 50; one on line 58 would have only five
+    // lines left, so the eighth printed form starts the second page.
+    std::string page1, page2;
+    for (const auto &line : one) page1 += line + "\n";
+    for (const auto &line : pages[1]) page2 += line + "\n";
+    EXPECT_NE(page1.find("Form 7\n"), std::string::npos) << page1;
+    EXPECT_EQ(page1.find("Form 8"), std::string::npos);
+    EXPECT_EQ(page1.find("Gone form"), std::string::npos);
+    EXPECT_NE(page2.find(Labelled("TITLE:", "Form 8")), std::string::npos) << page2;
+    EXPECT_NE(page2.find(Labelled("TITLE:", "Form 10")), std::string::npos) << page2;
+    EXPECT_EQ(RightTrimmed(one[s.number]), std::string(45, ' ') + "Page 1");
+    EXPECT_NE(page2.find(std::string(45, ' ') + "Page 2"), std::string::npos);
     std::vector<double> tops = PageNumberTops(dir_.file("LIST.PDF"));
     ASSERT_EQ(tops.size(), 2u);
     for (double top : tops) {
         EXPECT_GE(top, 68 * 12.0);
         EXPECT_LT(top, 69 * 12.0);
     }
-    std::string all;
-    for (const auto &page : pages)
-        for (const auto &line : page) all += line + "\n";
-    EXPECT_EQ(all.find("Removed form"), std::string::npos);
-    EXPECT_EQ(all.find("Other form"), std::string::npos);
+}
+
+TEST_F(PrintListRun, CancelInThePrintingBoxEndsTheJobWithNothingPrinted) {
+    MakeKelp(dir_, kMany);
+    PrintRequest r;
+    r.records = 450;
+    r.categories = {1};
+    Request(r);
+    bool looked = false;
+    // The first page has ended: the box counts its 60 records; it is the only window that takes
+    // input until the user cancels, and the main window takes it again at once.
+    WhilePrinting([this, &looked](HWND box) {
+        looked = true;
+        EXPECT_EQ(Caption(box), "Printing");
+        char count[16] = {};
+        GetDlgItemText(box, 467, count, sizeof count);
+        EXPECT_STREQ(count, "60");
+        EXPECT_FALSE(IsWindowEnabled(main_));
+        EXPECT_FALSE(IsWindowEnabled(dialog_));
+        SendMessage(box, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(IsWindowEnabled(main_));
+        EXPECT_FALSE(IsWindow(box));
+    });
+    EXPECT_EQ(Enter(), 0);
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+    EXPECT_FALSE(veltest::HostExists(dir_.file("LIST.PDF")));
     EXPECT_TRUE(SpoolFiles(dir_).empty());
+    EXPECT_EQ(OpenJobCount(), 0);
+}
+
+// Every file and memory fault of a run (the table, WIN.INI, the form files, the spool file and the
+// PDF written to its port): a fault that matters is reported in a box and leaves no PDF, no spool
+// file and no open job or file; one that does not (a failed write of the set-up's own settings)
+// leaves the whole list, as it prints without faults.
+TEST_F(PrintListRun, FileFaultsAreReportedAndLeaveNothingPrinted) {
+    MakeKelp(dir_, "record|Desk|Alpha form|ALPHA\nrecord|Other|Other form|OTHER\nrecord|Desk|Bravo form|BRAVO\n");
+    const std::string pdf = dir_.file("LIST.PDF");
+    PrintRequest r;
+    r.records = 450;
+    r.categories = {0};  // Desk
+    Request(r);
+    ASSERT_EQ(Enter(), 0);
+    const std::string whole = RunCommand("pdftotext -layout -fixed 6 '" + pdf + "' -");
+    ASSERT_NE(whole.find("Bravo form"), std::string::npos) << whole;
+    skipsExpected_ = true;
+    const int files = OpenFileCount();
+    veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+        SCOPED_TRACE(point.Describe());
+        std::remove(pdf.c_str());
+        ClearMessageBoxLog();
+        steps_.clear();
+        Request(r, [&point] { point.Arm(); });
+        EXPECT_EQ(Enter(), 0);
+        if (veltest::HostExists(pdf)) {
+            EXPECT_EQ(RunCommand("pdftotext -layout -fixed 6 '" + pdf + "' -"), whole);
+        } else {
+            EXPECT_TRUE(point.Fired());
+            EXPECT_FALSE(Boxes().empty()) << "a failure that printed nothing was not reported";
+        }
+        EXPECT_TRUE(SpoolFiles(dir_).empty());
+        EXPECT_EQ(OpenJobCount(), 0);
+        EXPECT_EQ(OpenFileCount(), files);
+    });
 }
 
 }  // namespace
