@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -75,6 +76,8 @@ const Catalogue &Built() {
         FILE *f = std::fopen(c.hostPath.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
+        // The benchmark's own WIN.INI, beside its catalogue.
+        setenv("VEL_WININI", (c.dir + "/WIN.INI").c_str(), 1);
         plat::WriteProfileString("ArdVel", "Path1", (c.dir + "/KELP").c_str());
         BuildKelpDir();
         errorbox::ErrorBoxSettings settings;
