@@ -96,6 +96,7 @@ struct HelpWindow {
     int16_t pickResult = -1;
     bool ended = false;  // EndDialog has been called: nothing more is drawn or done
     bool subDialogStarted = false;  // the INFO or Open dialog got as far as its start
+    std::vector<std::string> openNames;  // the files the Open dialog lists
 
     HelpFile file;
     View view = View::None;

@@ -1,6 +1,6 @@
 // The Open dialog: every help file of the help directory, by its short title and file name.
-#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "help/viewer/help_window.h"
 
@@ -31,17 +31,25 @@ uint16_t EntryFor(const std::string &directory, const std::string &name, std::st
     return 0;
 }
 
-// Fills the list; 0 or the code of the failure.
-uint16_t ListHelpFiles(HWND dialog) {
+// Fills the list; 0 or the code of the failure. Each entry carries, as its item data, the
+// place of its file name in `names`: the entry's text cannot tell the name apart from a title
+// or a name that hold braces themselves.
+uint16_t ListHelpFiles(HWND dialog, std::vector<std::string> *names) {
     const std::string &directory = Library().helpDirectory;
+    names->clear();
     FindData found;
     if (FindFirstFile(directory + "*.HLX", kAttrNormal | kAttrReadOnly, &found)) {
         do {
             std::string entry;
             uint16_t code = EntryFor(directory, found.name, &entry);
-            if (!code && int16_t(SendDlgItemMessage(dialog, kIdOpenList, LB_ADDSTRING, 0,
-                                                     reinterpret_cast<LPARAM>(entry.c_str()))) < 0)
-                code = kCodeOpenListFull;
+            if (!code) {
+                int16_t at = int16_t(SendDlgItemMessage(dialog, kIdOpenList, LB_ADDSTRING, 0,
+                                                        reinterpret_cast<LPARAM>(entry.c_str())));
+                if (at < 0 || SendDlgItemMessage(dialog, kIdOpenList, LB_SETITEMDATA, WPARAM(at),
+                                                 LPARAM(names->size())) < 0)
+                    code = kCodeOpenListFull;
+                names->push_back(found.name);
+            }
             if (code) {
                 FindClose(&found);
                 return code;
@@ -62,16 +70,9 @@ void Fail(HWND dialog, uint16_t code) {
 void OpenSelected(HWND dialog, HelpWindow &w, uint16_t failure) {
     int16_t at = int16_t(SendDlgItemMessage(dialog, kIdOpenList, LB_GETCURSEL, 0, 0));
     if (at < 0) return;
-    int size = int(SendDlgItemMessage(dialog, kIdOpenList, LB_GETTEXTLEN, WPARAM(at), 0));
-    std::string entry(size_t(std::max(size, 0)) + 1, '\0');
-    int length = size < 0 ? -1
-                          : int(SendDlgItemMessage(dialog, kIdOpenList, LB_GETTEXT, WPARAM(at),
-                                                   reinterpret_cast<LPARAM>(entry.data())));
-    entry.resize(size_t(std::clamp(length, 0, std::max(size, 0))));
-    size_t open = entry.rfind('{'), close = entry.rfind('}');
-    if (length <= 0 || open == std::string::npos || close == std::string::npos || close < open)
-        return Fail(dialog, failure);
-    std::string path = Library().helpDirectory + entry.substr(open + 1, close - open - 1);
+    LRESULT name = SendDlgItemMessage(dialog, kIdOpenList, LB_GETITEMDATA, WPARAM(at), 0);
+    if (name < 0 || size_t(name) >= w.openNames.size()) return Fail(dialog, failure);
+    std::string path = Library().helpDirectory + w.openNames[size_t(name)];
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
     bool loaded = LoadHelpFile(dialog, path, &w.file);
     SetCursor(previous ? previous : LoadCursor(0, IDC_ARROW));
@@ -83,12 +84,14 @@ void OpenSelected(HWND dialog, HelpWindow &w, uint16_t failure) {
 int16_t VELHELPOPENDLGPROC(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
     auto *w = reinterpret_cast<HelpWindow *>(message == WM_INITDIALOG ? lParam : GetWindowLong(dialog, DWL_USER));
     switch (message) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
         SetWindowLong(dialog, DWL_USER, lParam);
         if (w) w->subDialogStarted = true;
         CentreOver(dialog, GetParent(dialog));
-        if (uint16_t code = ListHelpFiles(dialog)) Fail(dialog, code);
+        std::vector<std::string> unused;
+        if (uint16_t code = ListHelpFiles(dialog, w ? &w->openNames : &unused)) Fail(dialog, code);
         return 1;
+    }
     case WM_COMMAND:
         if (!w) return 0;
         switch (wParam) {

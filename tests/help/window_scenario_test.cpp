@@ -63,6 +63,14 @@ TEST_F(WindowScenario, InfoAndOpenDialogs) {
     EXPECT_PLAYED(run);
 }
 
+TEST_F(WindowScenario, OpenDialogOpensAFileWhoseNameHoldsABrace) {
+    CompileUsualFiles();
+    CompileInto("first", "odd/b.hlx");
+    CompileInto("second", "odd/a{b.hlx");
+    ScriptRun run = Play("open_odd_names.vel");
+    EXPECT_PLAYED(run);
+}
+
 // Offsets into a compiled file.
 constexpr size_t kLastTopicAt = 8, kVersionAt = 10, kCrossRefCountAt = 12;
 constexpr size_t Record(int position) { return 34 + 80 * size_t(position); }
