@@ -7,6 +7,7 @@
 // LIBRARY is the directory of the library "VelUser.lbx", or that file itself: it becomes key
 // Path3 of section ArdVel in WIN.INI, where the library looks for it, as the host's set-up would
 // write it. Without it the library is where WIN.INI already says.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -50,11 +51,13 @@ ObjectAt FindObjectAt(HFILE file, int64_t position) {
             int32_t(objlib::kEntrySize))
             return found;
     // Entries without data share their offset with the next one: the last of them owns the data.
+    // A damaged directory may name a next offset beyond the file's end or before this one: the
+    // data still cannot run past the end of the file, nor have less than nothing.
     for (uint32_t i = 0; i < count; ++i) {
         if (entries[i].dataOffset.get() != uint64_t(position)) continue;
         int64_t next = i + 1 < count ? int64_t(entries[i + 1].dataOffset.get()) : end;
         found.name = std::string(FieldText(entries[i].name));
-        found.size = next - position;
+        found.size = std::max<int64_t>(0, std::min(next, end) - position);
     }
     return found;
 }

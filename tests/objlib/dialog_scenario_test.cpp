@@ -262,6 +262,29 @@ TEST_F(DialogScenarioTest, VelhostStoresTheAddedDataAndPrintsTheOpenedObject) {
     EXPECT_EQ(plat::ProfileString("ArdVel", "Path3"), "lib");
 }
 
+// A damaged directory whose next entry's data lies beyond the end of the file, or before the
+// opened one's: the opened object holds what the file has of it, never more and never less than
+// nothing.
+TEST_F(DialogScenarioTest, VelhostShowsTheOpenedObjectOfADamagedDirectoryAsTheFileHoldsIt) {
+    const uint32_t start = uint32_t(objlib::DataStart(2));
+    struct Case {
+        uint32_t lampOffset;
+        const char *shown;
+    } cases[] = {
+        {0xF0000000u, "object \"Vase\", 13 bytes"},
+        {start + 20, "object \"Vase\", 13 bytes"},
+        {start + 4, "object \"Vase\", 4 bytes"},
+        {start - 1, "object \"Vase\", 0 bytes"},
+    };
+    for (const Case &c : cases) {
+        WriteBytes(objlib::kLibraryFileName,
+                   RawLibrary(11, 2, 2, {{' ', "Vase", start}, {' ', "Lamp", c.lampOffset}}, "a blue vase\r\n"));
+        HostRun run = RunVelhost("objlib . --headless --script '" + ScriptPath("host_open.vel") + "'");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_TRUE(run.Has(c.shown)) << c.lampOffset << "\n" << run.out;
+    }
+}
+
 TEST_F(DialogScenarioTest, VelhostRefusesALibraryNotNamedVelUser) {
     veltest::WriteText(Path("Other.lbx"), "x");
     HostRun run = RunVelhost("objlib Other.lbx --headless");
