@@ -1,5 +1,6 @@
 // VELHELP: the library's entry point. It works out which file to show, runs the help window
 // modally, reopens it when the window asks for another numbered help file, and gives the result.
+#include <algorithm>
 #include <cstring>
 
 #include "help/viewer/help_window.h"
@@ -26,12 +27,18 @@ enum RequestType : int16_t {
     kTypePick = 4,      // a full path, in pick mode
 };
 
+// The longest file name or path a caller may pass; no more of its text is read.
+constexpr size_t kMaxPathText = 259;
+
 // The text behind a pointer value, at most a path's length. Values below 64 KiB are not
-// pointers (a far pointer with a zero selector): false.
-bool PointerText(intptr_t value, std::string *text) {
+// pointers (a far pointer with a zero selector): false. `whole` is false when the text runs on
+// beyond the longest path: what was read of it is then not the path the caller meant.
+bool PointerText(intptr_t value, std::string *text, bool *whole) {
     if (uintptr_t(value) < 0x10000) return false;
     const char *chars = reinterpret_cast<const char *>(value);
-    *text = std::string(chars, strnlen(chars, 259));
+    size_t length = strnlen(chars, kMaxPathText + 1);
+    *whole = length <= kMaxPathText;
+    *text = std::string(chars, std::min(length, kMaxPathText));
     return true;
 }
 
@@ -59,9 +66,15 @@ int16_t VELHELP(uint16_t owner, int16_t type, int16_t topicId, intptr_t fileValu
     case kTypePath:
     case kTypePick: {
         std::string text;
+        bool whole = true;
         if (fileValue == 0) {
             path = lib.lastPath;
-        } else if (PointerText(fileValue, &text)) {
+        } else if (PointerText(fileValue, &text, &whole)) {
+            if (!whole) {
+                // A path too long to be one: no file of the name cut from it is opened instead.
+                ShowMissingHelpFile(owner, (text + "...").c_str());
+                return 0;
+            }
             path = type == kTypeName ? lib.helpDirectory + text : text;
         } else {
             valid = false;  // neither null nor a pointer
