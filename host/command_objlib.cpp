@@ -144,6 +144,12 @@ bool SetLibraryDirectory(std::string library, std::string *error) {
         library = slash == std::string::npos ? "." : library.substr(0, slash);
     }
     while (library.size() > 1 && (library.back() == '/' || library.back() == '\\')) library.pop_back();
+    // WIN.INI holds one key a line: a line break would end Path3 there and write what follows
+    // as keys of their own.
+    if (library.find_first_of("\r\n") != std::string::npos) {
+        *error = "a library directory cannot hold a line break";
+        return false;
+    }
     if (library.size() > kMaxDirectory) {
         *error = "WIN.INI holds a library directory of at most 78 characters: " + library;
         return false;

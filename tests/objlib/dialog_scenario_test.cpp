@@ -262,6 +262,19 @@ TEST_F(DialogScenarioTest, VelhostStoresTheAddedDataAndPrintsTheOpenedObject) {
     EXPECT_EQ(plat::ProfileString("ArdVel", "Path3"), "lib");
 }
 
+// A line break in the library's directory would end key Path3 there and write the rest into
+// WIN.INI as keys of their own.
+TEST_F(DialogScenarioTest, VelhostRefusesALibraryDirectoryWithALineBreak) {
+    for (const char *directory : {"lib\nPath2=elsewhere", "lib\r\n[windows]\ndevice=x"}) {
+        HostRun run = RunVelhost(std::string("objlib '") + directory + "' --headless");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find("a library directory cannot hold a line break"), std::string::npos) << run.out;
+        EXPECT_EQ(plat::ProfileString("ArdVel", "Path2"), "");
+        EXPECT_EQ(plat::ProfileString("windows", "device"), "");
+        EXPECT_EQ(plat::ProfileString("ArdVel", "Path3"), "");
+    }
+}
+
 // A damaged directory whose next entry's data lies beyond the end of the file, or before the
 // opened one's: the opened object holds what the file has of it, never more and never less than
 // nothing.
