@@ -87,6 +87,8 @@ void MakeKelp(const TempDir &dir, const std::string &list, const std::string &de
     std::string path = dir.Write("fixture.list", list);
     ASSERT_EQ(Tool("kelpsample' '" + dir.path() + "' --from '" + path + "' >/dev/null"), 0);
     std::filesystem::create_directories(dir.path() + "/spool");
+    std::error_code ignored;
+    std::filesystem::copy_file(VEL_BIN_DIR "/VelKelp.hlx", dir.path() + "/KELP/VelKelp.hlx", ignored);
     std::FILE *ini = std::fopen((dir.path() + "/WIN.INI").c_str(), "a");
     ASSERT_NE(ini, nullptr);
     std::fprintf(ini, "[windows]\r\ndevice=%s\r\n[VelPrint]\r\nSpoolDir=%s\r\n", device.c_str(),
