@@ -195,6 +195,7 @@ struct PrintRequest {
     std::vector<int> categories;       // list items selected for 450
     uint16_t searchField = 0;          // for 451: the search select's field and text
     std::string searchText;
+    bool setupDialog = true;           // the driver's set-up is a dialog (the PDF driver's)
 };
 
 // The catalogue entered as the host does (VELKELPSYS kind 1), played by steps: each step is the
@@ -273,7 +274,7 @@ protected:
                 SetDlgItemText(w, r.searchField, r.searchText.c_str());
                 Command(w, IDOK);
             });
-        Then("PDF Printer Setup", [](HWND w) { Command(w, IDOK); });
+        if (r.setupDialog) Then("PDF Printer Setup", [](HWND w) { Command(w, IDOK); });
         Then(mainCaption, [](HWND w) {
             EXPECT_TRUE(IsWindowEnabled(w));
             Command(w, IDCANCEL);
@@ -331,6 +332,17 @@ std::string Brief(char mark, const std::string &file, const std::string &title, 
     return RightTrimmed(line);
 }
 
+// "Page N" on line 68 of every page (12 points a line on A4 at 300 dots an inch), also of the
+// last, which ends early.
+void ExpectPageNumbersOnLine68(const std::string &pdf, size_t pages) {
+    std::vector<double> tops = PageNumberTops(pdf);
+    ASSERT_EQ(tops.size(), pages);
+    for (double top : tops) {
+        EXPECT_GE(top, 68 * 12.0);
+        EXPECT_LT(top, 69 * 12.0);
+    }
+}
+
 // The brief list of the category "Many" of kMany: 71 forms (the removed one is not printed, the
 // deleted one is, marked), 60 lines a page on A4 at 300 dots an inch.
 std::vector<std::string> ManyBriefLines() {
@@ -345,8 +357,7 @@ std::vector<std::string> ManyBriefLines() {
 }
 
 // Every page: "KELP - LIST" centred, the column headings two lines below, the body two lines
-// below them, 60 lines a page, and "Page N" on line 68 (12 points a line) of every page, also of
-// the last, which ends early.
+// below them, 60 lines a page, and "Page N" on line 68.
 void ExpectBriefPages(const std::string &pdf, const std::vector<std::string> &expected) {
     auto pages = PdfPages(pdf);
     ASSERT_EQ(pages.size(), (expected.size() + 59) / 60);
@@ -368,12 +379,7 @@ void ExpectBriefPages(const std::string &pdf, const std::vector<std::string> &ex
         EXPECT_EQ(RightTrimmed(page[s.number]), std::string(45, ' ') + "Page " + std::to_string(p + 1));
     }
     EXPECT_EQ(next, expected.size());
-    std::vector<double> tops = PageNumberTops(pdf);
-    ASSERT_EQ(tops.size(), pages.size());
-    for (double top : tops) {
-        EXPECT_GE(top, 68 * 12.0);
-        EXPECT_LT(top, 69 * 12.0);
-    }
+    ExpectPageNumbersOnLine68(pdf, pages.size());
 }
 
 TEST_F(PrintListRun, ABriefListOfACategoryFillsItsPagesWithHeadingsColumnsAndNumbers) {
@@ -494,12 +500,7 @@ TEST_F(PrintListRun, AComprehensiveListPrintsBlocksThatNeverStartShortOfEightLin
     EXPECT_NE(page2.find(Labelled("TITLE:", "Form 10")), std::string::npos) << page2;
     EXPECT_EQ(RightTrimmed(one[s.number]), std::string(45, ' ') + "Page 1");
     EXPECT_NE(page2.find(std::string(45, ' ') + "Page 2"), std::string::npos);
-    std::vector<double> tops = PageNumberTops(dir_.file("LIST.PDF"));
-    ASSERT_EQ(tops.size(), 2u);
-    for (double top : tops) {
-        EXPECT_GE(top, 68 * 12.0);
-        EXPECT_LT(top, 69 * 12.0);
-    }
+    ExpectPageNumbersOnLine68(dir_.file("LIST.PDF"), 2);
 }
 
 TEST_F(PrintListRun, CancelInThePrintingBoxEndsTheJobWithNothingPrinted) {
@@ -564,6 +565,40 @@ TEST_F(PrintListRun, FileFaultsAreReportedAndLeaveNothingPrinted) {
         EXPECT_EQ(OpenJobCount(), 0);
         EXPECT_EQ(OpenFileCount(), files);
     });
+}
+
+// At 72 pixels an inch a line is 12 pixels: a page of 16 lines has its body lines 1 to 8, just
+// room for one comprehensive block, and prints; one of 15 lines is refused before anything
+// starts, as a printer too coarse for the list is.
+TEST_F(PrintListRun, APageTooShortForOneBlockIsRefusedAndOneJustLongEnoughPrints) {
+    struct Case {
+        const char *lines;
+        std::vector<std::string> boxes;
+    };
+    const std::vector<Case> cases = {
+        {"15", {"KELP Error|ERROR CODE = 3054  Need Help?"}},
+        {"16", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.lines) + " lines");
+        TempDir dir;
+        MakeKelp(dir, kMany, "Short,SHORTPG,FILE:");
+        WriteProfileString("ShortPage", "Lines", c.lines);
+        ClearMessageBoxLog();
+        PrintRequest r;
+        r.format = 455;
+        r.setupDialog = false;
+        Request(r);
+        bool printing = false;
+        WhilePrinting([&printing](HWND box) {
+            printing = true;
+            SendMessage(box, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(Enter(), 0);
+        EXPECT_EQ(Boxes(), c.boxes);
+        EXPECT_EQ(printing, c.boxes.empty());
+        looks_.clear();
+    }
 }
 
 }  // namespace
