@@ -54,13 +54,15 @@ const DialogTemplate kInfoBox{"INFOBOX", "INFO", WS_POPUP | WS_CAPTION | DS_MODA
                               0, 0, 275, 167, kInfoItems,
                               uint16_t(sizeof kInfoItems / sizeof kInfoItems[0])};
 
+// The list takes the dialog's whole width, the buttons a row below it: an entry holds a short
+// title of up to 31 characters and the file name behind it, and the name must not be cut off.
 const DialogItem kOpenItems[] = {
     {1501, "STATIC", "Files:", 10, 6, 60, 10, SS_LEFT},
-    {kIdOpenList, "LISTBOX", "", 10, 17, 130, 108,
+    {kIdOpenList, "LISTBOX", "", 10, 17, 190, 92,
      LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
-    {IDOK, "BUTTON", "&Open", 150, 17, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {IDCANCEL, "BUTTON", "&Cancel", 150, 37, 50, 14, kButton},
-    {kIdOpenHelp, "BUTTON", "Help", 150, 57, 50, 14, kButton},
+    {IDOK, "BUTTON", "&Open", 25, 115, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDCANCEL, "BUTTON", "&Cancel", 80, 115, 50, 14, kButton},
+    {kIdOpenHelp, "BUTTON", "Help", 135, 115, 50, 14, kButton},
 };
 const DialogTemplate kOpenBox{"OPENBOX", "Help - Open", WS_POPUP | WS_CAPTION | DS_MODALFRAME,
                               nullptr, 0, 0, 210, 135, kOpenItems,

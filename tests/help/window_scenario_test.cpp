@@ -41,6 +41,12 @@ TEST_F(WindowScenario, RequestTypesFileValuesAndTopicIds) {
     EXPECT_PLAYED(run);
 }
 
+TEST_F(WindowScenario, OpenDialogShowsTheLongestEntryWhole) {
+    CompileInto("longtitle", "wide/VelHelpC.hlx");
+    ScriptRun run = Play("open_wide_entry.vel");
+    EXPECT_PLAYED(run);
+}
+
 TEST_F(WindowScenario, APathTooLongToBeOneIsNotCutToAnother) {
     CompileInto("first", std::string(247, 'd') + "/VelDraw.hlx");
     ScriptRun run = Play("long_path.vel");
