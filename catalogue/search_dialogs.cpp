@@ -1,5 +1,6 @@
 // Search: the select dialog builds a query of one or two fields, the display counts the matches
 // and steps through them ten at a time with the engine's LOCATE, forward and backward.
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -34,18 +35,39 @@ constexpr const char *kCountWord = "COUNT  ";  // the same length, so the rest s
 constexpr uint16_t kNextButton = 600, kPreviousButton = 601, kFoundCount = 597;
 constexpr int kFoundSlots = 10;
 
+// The engine reads a condition's value holding one of these words as a set, a range or a group
+// file to read, wherever the word stands in it, and has no way to quote them; a text holding one
+// is refused so that a search compares only the text typed.
+bool HoldsGroupKeyword(const std::string &value) {
+    std::string folded = value;
+    for (char &c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char *keyword : {"@set", "@range", "@file"})
+        if (folded.find(keyword) != std::string::npos) return true;
+    return false;
+}
+
+constexpr int kRefusedText = -1;
+
 // The query: "LOCATE " + the catalogue + " " + one or two FIELD='text' joined by " and " +
-// " and DISPLAY="; gives the number of terms.
+// " and DISPLAY="; gives the number of terms, or kRefusedText after the refusal was shown. The
+// quotes keep a text's blanks inside its own word; its own quotes are dropped, so it cannot end
+// the word early, and a text of nothing but quotes is no term (the engine refuses '').
 int BuildQuery(HWND dialog, std::string *query) {
     *query = kLocateWord + State().cataloguePath + " ";
     int terms = 0;
     for (const QueryField &field : kQueryFields) {
         char text[30] = {};
         GetDlgItemText(dialog, field.id, text, sizeof text);
-        if (text[0] == '\0') continue;
         std::string value;
         for (const char *c = text; *c; ++c)
             if (*c != '\'') value += *c;
+        if (value.empty()) continue;
+        if (HoldsGroupKeyword(value)) {
+            MessageBox(dialog, "A search text cannot hold @set, @range or @file.", "KELP Message",
+                       kMbOk | kMbIconStop);
+            SetFocus(GetDlgItem(dialog, field.id));
+            return kRefusedText;
+        }
         if (terms > 0) *query += " and ";
         *query += std::string(field.name) + "='" + value + "'";
         ++terms;
@@ -262,6 +284,7 @@ int16_t catalogue::SearchSelectProc(HWND dialog, uint16_t message, WPARAM wParam
         case IDOK: {
             std::string query;
             int terms = BuildQuery(dialog, &query);
+            if (terms == kRefusedText) return 1;
             if (terms == 0) return EndDialog(dialog, 2), 1;
             if (terms > 2) {
                 int16_t answer = MessageBox(dialog, "At most 2 fields can be chosen.\nSelect YES to continue.",

@@ -222,7 +222,8 @@ bool AppendWorkRecord(HWND dialog, const CatalogueRecord &record) {
 // false in *ok after a reported failure.
 bool CopyRecordsOf(HWND dialog, EngineBridge &engine, const std::string &fileName, bool *ok) {
     std::string base = fileName.substr(0, std::min(fileName.find('.'), size_t(8)));
-    std::string prefix = "LOCATE " + State().cataloguePath + " FILENAME=" + base;
+    // Quoted, so that a host file name with a blank stays one word and cannot move the range.
+    std::string prefix = "LOCATE " + State().cataloguePath + " FILENAME='" + base + "'";
     bool copied = false;
     for (int32_t start = 1;;) {
         JaxResultBlock block{};

@@ -99,6 +99,17 @@ TEST(CatalogueScenario, SearchCountsTheMatchesAndStepsThroughThemBothWays) {
     EXPECT_FALSE(veltest::HostExists(dir.path() + "/KELP/_KELP2.DBF"));
 }
 
+// Quotes, blanks, numbers and table names in a search text stay inside its own condition; the
+// engine's group words are refused; patterns and two terms narrow the matches.
+TEST(CatalogueScenario, SearchTextsStayInsideTheirOwnConditions) {
+    TempDir dir;
+    MakeKelp(dir, Fixture("search.list"));
+    const auto before = veltest::ReadBytes(dir.path() + "/KELP/KELP2.DBF");
+    auto run = RunHost(dir, "--script '" + Script("search_texts.vel") + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(veltest::ReadBytes(dir.path() + "/KELP/KELP2.DBF"), before);
+}
+
 TEST(CatalogueScenario, SortReordersTheCatalogueAndAboutShowsItsDate) {
     TempDir dir;
     MakeKelp(dir, Fixture("twelve.list"));
