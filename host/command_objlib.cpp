@@ -105,19 +105,22 @@ void ShowOpenedObject(HFILE file) {
     PrintData(data);
 }
 
+// The bytes of the --data file; false when it cannot be read. It is read before the dialog
+// runs, so that an Add never leaves an object whose data could not be had.
+bool ReadDataFile(const std::string &dataPath, std::vector<char> *data) {
+    data->clear();
+    if (dataPath.empty()) return true;
+    if (std::filesystem::is_directory(dataPath)) return false;
+    std::ifstream in(dataPath, std::ios::binary);
+    if (!in) return false;
+    data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
 // Writes the new object's data, as the host does; false when it does not all go.
-bool StoreAddedObject(HFILE file, const std::string &dataPath) {
+bool StoreAddedObject(HFILE file, const std::string &dataPath, const std::vector<char> &data) {
     const int64_t position = SeekFile(file, 0, SeekFrom::Current);
     ObjectAt object = FindObjectAt(file, position);
-    std::vector<char> data;
-    if (!dataPath.empty()) {
-        std::ifstream in(dataPath, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "velhost: cannot read %s\n", dataPath.c_str());
-            return false;
-        }
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     int32_t n = data.empty() ? 0 : WriteFile(file, data.data(), uint32_t(data.size()));
     if (n != int32_t(data.size())) {
         std::fprintf(stderr, "velhost: the object's data could not all be written (%d of %zu bytes)\n", n,
@@ -173,8 +176,10 @@ int ObjlibCommand(const Args &args) {
     HostOptions o;
     std::string error;
     if (!ParseHostOptions(rest, &o, &error) || o.words.size() > 1) return UsageError(error, kUsage);
+    std::vector<char> data;
+    if (!ReadDataFile(dataPath, &data)) return UsageError("cannot read " + dataPath, kUsage);
     if (!o.words.empty() && !SetLibraryDirectory(o.words[0], &error)) return UsageError(error, kUsage);
-    return RunAsHost(o, !o.headless, [dataPath](HWND host, ScriptRunner *runner) {
+    return RunAsHost(o, !o.headless, [dataPath, data](HWND host, ScriptRunner *runner) {
         HINSTANCE module = LoadModule("VELLIBS.SYS");
         auto entry = module >= 32 ? reinterpret_cast<decltype(&VELLIBSYS)>(GetModuleProc(module, "VELLIBSYS"))
                                   : nullptr;
@@ -191,7 +196,7 @@ int ObjlibCommand(const Args &args) {
         } else {
             FileGuard file(objlib::ResultFile(result));
             if (objlib::ResultMode(result) == 1) {
-                if (!StoreAddedObject(file.get(), dataPath)) status = 1;
+                if (!StoreAddedObject(file.get(), dataPath, data)) status = 1;
             } else {
                 ShowOpenedObject(file.get());
             }

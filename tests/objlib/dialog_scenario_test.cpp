@@ -262,6 +262,22 @@ TEST_F(DialogScenarioTest, VelhostStoresTheAddedDataAndPrintsTheOpenedObject) {
     EXPECT_EQ(plat::ProfileString("ArdVel", "Path3"), "lib");
 }
 
+// A --data file that cannot be read is told before the dialog runs: no Add leaves an empty
+// object behind the failure.
+TEST_F(DialogScenarioTest, VelhostRefusesADataFileItCannotReadBeforeTheDialog) {
+    BuildFurniture();
+    const Bytes before = Library();
+    ASSERT_EQ(mkdir(Path("folder").c_str(), 0755), 0);
+    for (const char *data : {"missing.bin", "folder"}) {
+        HostRun run = RunVelhost(std::string("objlib . --data ") + data + " --headless --script '" +
+                                 ScriptPath("host_add.vel") + "'");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find(std::string("cannot read ") + data), std::string::npos) << run.out;
+        EXPECT_FALSE(run.Has("window \"Object Library - VelUser.lbx\" shown")) << run.out;
+        EXPECT_EQ(Library(), before);
+    }
+}
+
 // A line break in the library's directory would end key Path3 there and write the rest into
 // WIN.INI as keys of their own.
 TEST_F(DialogScenarioTest, VelhostRefusesALibraryDirectoryWithALineBreak) {
