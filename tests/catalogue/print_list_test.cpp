@@ -601,4 +601,22 @@ TEST_F(PrintListRun, APageTooShortForOneBlockIsRefusedAndOneJustLongEnoughPrints
     }
 }
 
+// The print list's three exports by name and by their ordinals, as a caller finds them.
+TEST(PrintListExports, TheDialogTheAbortProcedureAndTheNoticeHaveOrdinals7_19And20) {
+    HINSTANCE zeb = LoadModule("VELZEB.SYS");
+    ASSERT_GE(zeb, 32);
+    const std::pair<uint16_t, const char *> exports[] = {
+        {7, "VELZEBPRINTDLGPROC"}, {19, "VELZEBPRINTABORTPROC"}, {20, "VELZEBPRINTNOTIFYDLGPROC"}};
+    for (const auto &[ordinal, name] : exports) {
+        SCOPED_TRACE(name);
+        void *byName = GetModuleProc(zeb, name);
+        EXPECT_NE(byName, nullptr);
+        EXPECT_EQ(GetModuleProcByOrdinal(zeb, ordinal), byName);
+    }
+    // Without a job, the abort procedure finds nothing to stop.
+    auto abort = reinterpret_cast<decltype(&VELZEBPRINTABORTPROC)>(GetModuleProc(zeb, "VELZEBPRINTABORTPROC"));
+    EXPECT_EQ(abort(0, 0), 1);
+    FreeModule(zeb);
+}
+
 }  // namespace
