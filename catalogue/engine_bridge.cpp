@@ -11,7 +11,10 @@ namespace {
 constexpr const char *kEngineLibrary = "VELDB3.SYS";
 // A run of an engine that is not attached: the engine's "cannot start" answer.
 constexpr int16_t kNotAttached = 48;
+uint64_t gCommandsSent = 0;
 }  // namespace
+
+uint64_t EngineBridge::CommandsSent() { return gCommandsSent; }
 
 bool EngineBridge::Attach(HWND window) {
     Detach();
@@ -46,6 +49,7 @@ void EngineBridge::Detach() {
 
 int16_t EngineBridge::Run(const std::string &command) {
     if (!run_) return kNotAttached;
+    ++gCommandsSent;
     return run_(channel_, 0, 0, const_cast<char *>(command.c_str()));
 }
 
@@ -54,6 +58,7 @@ int16_t EngineBridge::RunWithBlock(const std::string &command, JaxResultBlock *b
     block->status = 0;
     block->foundRecord = 0;
     block->commandText = command.c_str();
+    ++gCommandsSent;
     return run_(channel_, 0, 1, block);
 }
 

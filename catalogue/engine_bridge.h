@@ -27,6 +27,9 @@ public:
     int16_t Run(const std::string &command);
     // Mode 1: a result block naming the text; status and foundRecord are cleared first.
     int16_t RunWithBlock(const std::string &command, JaxResultBlock *block);
+    // The commands every bridge of the process has sent, so that the engine calls of a dialog can
+    // be counted (the search display's benchmark).
+    static uint64_t CommandsSent();
 
 private:
     plat::HINSTANCE library_ = 0;
