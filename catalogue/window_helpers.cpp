@@ -1,5 +1,6 @@
 #include "catalogue/window_helpers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "catalogue/catalogue_codes.h"
@@ -42,6 +43,33 @@ RECT ControlRectInClient(HWND dialog, uint16_t id) {
     return r;
 }
 
+namespace {
+
+HFONT MakeLogoFont(int height, int width) {
+    return CreateFont(height, width, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                      "Helv");
+}
+
+// The logo's font is half the box high; where "OBW" at its natural width would run over the
+// box's sides (a small box, a wide face), its characters are narrowed until the word, with the
+// slant of its italic and the red copy's shift, keeps two pixels clear of either side.
+HFONT LogoFont(HDC dc, const RECT &box) {
+    const int height = (box.bottom - box.top) / 2;
+    HFONT font = MakeLogoFont(height, 0);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    const int extent = int(GetTextExtent(dc, "OBW", 3) & 0xFFFF);
+    SelectObject(dc, old);
+    const int slant = height / 5, shift = 2, margin = 2;
+    const int room = (box.right - box.left) - shift - slant - 2 * margin;
+    if (extent <= room || room <= 0 || tm.tmAveCharWidth <= 0) return font;
+    DeleteObject(font);
+    return MakeLogoFont(height, std::max(1, tm.tmAveCharWidth * room / extent));
+}
+
+}  // namespace
+
 void DrawLogo(HWND window, uint16_t control) {
     HWND box = GetDlgItem(window, control);
     if (!box) return;
@@ -49,8 +77,7 @@ void DrawLogo(HWND window, uint16_t control) {
     RECT r;
     GetClientRect(box, &r);
     InvertRect(dc, &r);
-    HFONT font = CreateFont((r.bottom - r.top) / 2, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY,
-                            VARIABLE_PITCH | FF_SWISS, "Helv");
+    HFONT font = LogoFont(dc, r);
     HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
