@@ -144,6 +144,7 @@ int16_t RunModal(HINSTANCE instance, const DialogTemplate *t, HWND owner, DLGPRO
                  LPARAM param, int16_t noInputResult) {
     HWND ownerRoot = owner && IsWindow(owner) ? RootOf(owner) : 0;
     bool reenable = ownerRoot && IsWindowEnabled(ownerRoot);
+    HWND before = GetActiveWindow();
     ModalRun run;
     // The owner is disabled before the dialog exists, so that nothing reaches it meanwhile.
     if (reenable) EnableWindow(ownerRoot, false);
@@ -170,7 +171,13 @@ int16_t RunModal(HINSTANCE instance, const DialogTemplate *t, HWND owner, DLGPRO
         ShowWindow(dialog, SW_HIDE);
         DestroyWindow(dialog);
     }
-    if (ownerRoot && IsWindow(ownerRoot) && IsWindowVisible(ownerRoot)) SetActiveWindow(ownerRoot);
+    // The activation goes back to the owner; an owner that was disabled already (a window under
+    // another dialog) cannot take input, so the window that was in front before keeps it.
+    if (!reenable && before && before != ownerRoot && IsWindow(before) && IsWindowVisible(before) &&
+        IsWindowEnabled(before))
+        SetActiveWindow(before);
+    else if (ownerRoot && IsWindow(ownerRoot) && IsWindowVisible(ownerRoot))
+        SetActiveWindow(ownerRoot);
     return run.result;
 }
 

@@ -80,6 +80,27 @@ TEST_F(DialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndActiveAfter) {
     EXPECT_EQ(GetActiveWindow(), owner);
 }
 
+// A box whose owner is disabled (a window under a running dialog) gives the activation back to
+// the window in front of it, not to the owner that cannot take input.
+TEST_F(DialogTest, ABoxOverADisabledOwnerLeavesTheWindowInFrontActive) {
+    uitest::MakeTemplate("FRONT", "Front", OkCancel());
+    HWND owner = CreateWindow("STATIC", "Owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, 0);
+    HWND front = 0, activeAfter = 0;
+    bool ownerEnabledAfter = true;
+    Play({[&] {
+              front = GetActiveWindow();
+              MessageBox(owner, "Over the owner", "Note", kMbOk);
+              activeAfter = GetActiveWindow();
+              ownerEnabledAfter = IsWindowEnabled(owner);
+              InjectKey(VK_ESCAPE, 0);
+          },
+          [&] { InjectKey(VK_RETURN, 0); }});
+    EXPECT_EQ(DialogBox(0, "FRONT", owner, uitest::EndOnButtonProc), IDCANCEL);
+    EXPECT_EQ(activeAfter, front);
+    EXPECT_FALSE(ownerEnabledAfter);
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
 TEST_F(DialogTest, PlacesAndSizesAreDialogUnitsOfTheDialogFont) {
     const DialogTemplate *t = uitest::MakeTemplate("UNITS", "Units", OkCancel(), 200, 120);
     int32_t base = GetDialogBaseUnits();
