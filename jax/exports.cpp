@@ -9,9 +9,24 @@
 #include "jax/reports.h"
 #include "platform/api.h"
 
-VEL_EXPORT int16_t VELDB3JAXGETID(int16_t) { return jax::TakeChannel(); }
+// No export lets an exception out to its C caller: the command entry and the record interface
+// catch their own; the channel pool answers as when start-up failed.
+VEL_EXPORT int16_t VELDB3JAXGETID(int16_t) {
+    try {
+        return jax::TakeChannel();
+    } catch (...) {
+        if (jax::ChannelsInUse() == 0) jax::ReleaseEngine();
+        return 0;
+    }
+}
 
-VEL_EXPORT void VELDB3JAXRETID(int16_t channel) { jax::GiveBackChannel(channel); }
+VEL_EXPORT void VELDB3JAXRETID(int16_t channel) {
+    try {
+        jax::GiveBackChannel(channel);
+    } catch (...) {
+        if (jax::ChannelsInUse() == 0) jax::ReleaseEngine();
+    }
+}
 
 VEL_EXPORT int16_t VELDB3JAX(int16_t channel, int16_t reserved, int16_t useBlock, void *text) {
     // A null block is taken as a line of its own, which is empty.

@@ -10,6 +10,7 @@
 #include "jax/jaxentry.h"
 #include "jax/names.h"
 #include "jax/storebridge.h"
+#include "tablestore/tablestore.h"
 
 namespace jax {
 
@@ -46,7 +47,16 @@ int16_t RunJax(int16_t channel, int16_t reserved, int16_t useBlock, void *text) 
     JaxResultBlock *block = useBlock != 0 ? static_cast<JaxResultBlock *>(text) : nullptr;
     // A null line, or a block without one, is taken as an empty line.
     const char *line = block != nullptr ? block->commandText : static_cast<const char *>(text);
-    int16_t code = RunLine(line, block);
+    int16_t code;
+    // No exception leaves the engine: its caller is C. Whatever a command held is let go on the
+    // way out (its files and unplaced outputs by their guards, the work blocks here), and the
+    // caller sees the code for missing memory.
+    try {
+        code = RunLine(line, block);
+    } catch (...) {
+        EndStoreCommand();
+        code = ts::kErrNoMemory;
+    }
     SendRecordMessage(parked, kDbmSelectChannel);
     if (block != nullptr) block->status = code;
     return code;

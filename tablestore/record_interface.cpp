@@ -81,6 +81,9 @@ int32_t Init(int16_t channel, uintptr_t slots) {
     FreeAllWorkBlocks();
     s.navigationStatus = 0;
     if (ValidChannel(channel)) s.current = channel;
+    // The slot count is a 16-bit number; a larger one cannot be had (rather than wrapping to a
+    // small count, or to none, and reporting success).
+    if (slots > 0xFFFF) return 0;
     uint16_t n = static_cast<uint16_t>(slots);
     // No slots need no table: DBM_INIT with 0 leaves the interface holding nothing at all.
     if (n == 0) return 1;
@@ -351,9 +354,8 @@ int32_t KeyMessage(Channel &c, int16_t message, ParmBlock *pb) {
     }
 }
 
-}  // namespace
-
-int32_t RecordInterface(int16_t channel, int16_t message, void *parm, void *name) {
+// One message, as RecordInterface gives it to the caller.
+int32_t Message(int16_t channel, int16_t message, void *parm, void *name) {
     Interface &s = State();
     auto *pb = static_cast<ParmBlock *>(parm);
     ClearErrorCell();
@@ -406,6 +408,37 @@ int32_t RecordInterface(int16_t channel, int16_t message, void *parm, void *name
     case DBM_CURRENT: return Navigate(c, message, pb);
     case DBM_KEY_EXPR: return KeyExpression(c, pb);
     default: return 0;
+    }
+}
+
+// What a message reports when the C++ library found no memory for it: the navigation status of
+// a failed step (65 to 69, the message's result 0), 0 for DBM_INIT, else 48. An index that a
+// failed open left half attached is let go; every open file stays in its slot.
+int32_t NoMemory(int16_t message, ParmBlock *pb) {
+    Interface &s = State();
+    for (Channel &c : s.channels)
+        if (c.indexSlot == 0) c.index.Detach();
+    if (message == DBM_INIT) {
+        CloseEverything();
+        return 0;
+    }
+    if (message >= DBM_FIRST && message <= DBM_CURRENT) {
+        s.navigationStatus = int16_t(kErrFirstFailed + (message - DBM_FIRST));
+        SetErrorCell(uint16_t(s.navigationStatus));
+        if (pb) pb->status = s.navigationStatus;
+        return 0;
+    }
+    return SetErrorCell(kErrNoMemory);
+}
+
+}  // namespace
+
+int32_t RecordInterface(int16_t channel, int16_t message, void *parm, void *name) {
+    // No exception leaves the interface: its caller is C.
+    try {
+        return Message(channel, message, parm, name);
+    } catch (...) {
+        return NoMemory(message, static_cast<ParmBlock *>(parm));
     }
 }
 
