@@ -43,12 +43,14 @@ struct IndexSettings {
 
 // One level of the position path: the page (a page number), the position (in a branch the
 // child of entry position - 1 was taken; in the leaf the current entry is entry position - 1)
-// and the page's count when the level was entered.
+// and the page's count when the level was entered. The position is as wide as the count it is
+// compared with, so that no count can wrap it.
 struct PathLevel {
     uint32_t page = 0;
-    uint16_t position = 0;
+    uint32_t position = 0;
     uint32_t keyCount = 0;
 };
+static_assert(sizeof(PathLevel::position) == sizeof(PathLevel::keyCount));
 // Levels the position path holds; a descent that would need more fails with 117.
 inline constexpr int kPathLevels = 24;
 

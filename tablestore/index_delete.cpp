@@ -227,7 +227,7 @@ bool Rebalance(OpenIndex &index, int lvl) {
         if (!index.StorePage(leftNo, leftData) || !index.StorePage(parentNo, parentData)) return false;
 
         index.path_[lvl].page = leftNo;
-        index.path_[lvl - 1].position = uint16_t(sep + 1);
+        index.path_[lvl - 1].position = sep + 1;
         index.path_[lvl - 1].keyCount = pcount - 1;
         if (!FreePage(index, rightNo)) return false;
 

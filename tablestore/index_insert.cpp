@@ -95,7 +95,7 @@ bool InsertKey(OpenIndex &index, Pages &pages, uint32_t recno, std::string_view 
         Page p(data, es);
         uint32_t place;
         if (!FindPlace(index, p, probe, order, &place)) return false;
-        index.path_[levels] = {page, uint16_t(place + 1), p.count()};
+        index.path_[levels] = {page, place + 1, p.count()};
         if (p.leaf()) {
             if (p.count() == 0) {
                 SetErrorCell(kErrIndexDamaged);

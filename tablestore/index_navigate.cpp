@@ -34,11 +34,11 @@ bool DescendLast(OpenIndex &index, int lvl, uint32_t page) {
         uint32_t count = p.count();
         if (p.leaf()) {
             if (count == 0) break;
-            index.path_[lvl] = {page, uint16_t(count), count};
+            index.path_[lvl] = {page, count, count};
             index.depth_ = lvl;
             return true;
         }
-        index.path_[lvl] = {page, uint16_t(count + 1), count};
+        index.path_[lvl] = {page, count + 1, count};
         page = p.child(count);
         if (page == 0) break;
     }
@@ -246,7 +246,7 @@ bool IndexCountKeys(OpenIndex &index, uint32_t *count) {
         if (!detail::DescendFirst(index, lvl + 1, child)) return false;
     }
     // The walk ends on the last leaf: its last entry is current.
-    index.path_[index.depth_].position = uint16_t(index.path_[index.depth_].keyCount);
+    index.path_[index.depth_].position = index.path_[index.depth_].keyCount;
     *count = uint32_t(total);
     return true;
 }

@@ -156,7 +156,7 @@ bool IndexSeek(OpenIndex &index, std::string_view value, ComparisonType type, In
         uint32_t count = p.count();
         uint32_t taken = FirstStop(index, p, rule, order, probe);
         if (!p.leaf()) {
-            index.path_[lvl] = {page, uint16_t(taken + 1), count};
+            index.path_[lvl] = {page, taken + 1, count};
             page = p.child(taken);
             if (page == 0) {
                 SetErrorCell(kErrIndexDamaged);
@@ -169,7 +169,7 @@ bool IndexSeek(OpenIndex &index, std::string_view value, ComparisonType type, In
             return false;
         }
         index.depth_ = lvl;
-        index.path_[lvl] = {page, uint16_t(taken == count ? count : taken + 1), count};
+        index.path_[lvl] = {page, taken == count ? count : taken + 1, count};
         if (taken == count) {
             SetErrorCell(kErrNoEntry);
             return false;

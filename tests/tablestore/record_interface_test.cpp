@@ -99,6 +99,19 @@ TEST_F(RecordInterface, ASecondIndexOnAChannelIsRefusedUnopened) {
     EXPECT_EQ(Msg(1, DBM_CLOSE_INDEX), 97);
 }
 
+TEST_F(RecordInterface, ASlotCountBeyondSixteenBitsIsRefused) {
+    tstest::WriteBytes(dir_.file("T.DBF"), {3});
+    for (uintptr_t slots : {uintptr_t(65536), uintptr_t(65537 + 6), uintptr_t(1) << 40}) {
+        EXPECT_EQ(Msg(1, DBM_INIT, nullptr, reinterpret_cast<void *>(slots)), 0) << slots;
+        EXPECT_EQ(Msg(1, DBM_OPEN_TABLE, nullptr, "T.DBF"), 96) << slots;  // no slot at all
+        EXPECT_EQ(plat::OpenFileCount(), 0);
+    }
+    // The largest count there is works.
+    EXPECT_EQ(Msg(1, DBM_INIT, nullptr, reinterpret_cast<void *>(uintptr_t(65535))), 1);
+    EXPECT_EQ(Msg(1, DBM_OPEN_TABLE, nullptr, "T.DBF"), 0);
+    EXPECT_EQ(Msg(1, DBM_CLOSE_TABLE), 0);
+}
+
 TEST_F(RecordInterface, AnUnreadableHeaderGives150AndFreesTheSlot) {
     tstest::WriteBytes(dir_.file("SHORT.NDX"), std::vector<uint8_t>(10, 0));
     EXPECT_EQ(Open(1, "SHORT.NDX"), 150);
