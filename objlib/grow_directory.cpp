@@ -47,8 +47,10 @@ uint16_t WriteGrownCopy(plat::HFILE library, plat::HFILE temp, const LbxHeader &
 
 LibStatus GrowDirectory(LibraryDialog &dialog, const LibraryPaths &paths, plat::FileGuard *library,
                         LbxHeader *header) {
-    // The directory's slot count is a 16-bit number.
-    if (header->slotCount.get() > 0xFFFF - kGrowthSlots) return Fail(dialog, 0x3034);
+    // The header gives the directory's size in bytes as a 16-bit number: 992 slots of 66 bytes
+    // at most, or directoryBytes would wrap.
+    constexpr uint32_t kMostSlots = 0xFFFF / kEntrySize;
+    if (header->slotCount.get() + uint32_t(kGrowthSlots) > kMostSlots) return Fail(dialog, 0x3034);
 
     plat::FileGuard temp(plat::CreateFile(paths.tempPath, plat::Share::Exclusive));
     if (!temp.valid()) return Fail(dialog, 0x3033);

@@ -48,6 +48,38 @@ TEST_F(LibraryFilesTest, CreateOverAnExistingLibraryAsksFirst) {
     EXPECT_EQ(Library().size(), 32u);
 }
 
+TEST_F(LibraryFilesTest, TheDirectoryGrowsTo992SlotsAndNoFurther) {
+    // The header counts the directory's bytes in 16 bits: 992 slots of 66 bytes fit, 1,000 not.
+    auto full = [](uint16_t slots) {
+        std::vector<RawEntry> entries;
+        for (uint16_t i = 0; i < slots; ++i)
+            entries.push_back({' ', "Object" + std::to_string(i), uint32_t(objlib::DataStart(slots) + i)});
+        return RawLibrary(11, slots, slots, entries, std::string(slots, 'd'));
+    };
+    WriteBytes(objlib::kLibraryFileName, full(984));
+    dialog_.name = "Last";
+    dialog_.marked = 0;
+    {
+        plat::FileGuard file;
+        ASSERT_TRUE(objlib::AddObject(dialog_, paths_, &file).ok());
+    }
+    Bytes lib = Library();
+    EXPECT_EQ(HeaderField(lib, 10), 992);         // slotCount
+    EXPECT_EQ(HeaderField(lib, 14), 992u * 66u);  // directoryBytes: 65,472
+    EXPECT_STREQ(EntryOf(lib, 985).name, "Last");
+
+    const Bytes before = full(992);
+    WriteBytes(objlib::kLibraryFileName, before);
+    ClearBoxes();
+    plat::FileGuard file;
+    objlib::LibStatus status = objlib::AddObject(dialog_, paths_, &file);
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.code, 0x3034);
+    EXPECT_FALSE(file.valid());
+    EXPECT_EQ(Library(), before);
+    EXPECT_FALSE(Exists(objlib::kTempFileName));
+}
+
 TEST_F(LibraryFilesTest, FirstAddGrowsTheDirectoryToEightSlots) {
     Create();
     dialog_.name = "Chair";
