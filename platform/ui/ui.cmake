@@ -22,6 +22,7 @@ target_sources(velplat PRIVATE
   ui/scrollbar_control.cpp
   ui/dialog.cpp
   ui/dialog_keys.cpp
+  ui/msgbox.cpp
   ui/menu.cpp
   ui/gdi_objects.cpp
   ui/dc.cpp
