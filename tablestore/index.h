@@ -90,8 +90,35 @@ public:
     // Writes the 22 header bytes back at offset 0 (55 when short).
     bool WriteHeader();
 
+    // ---- the position path: levels 0 (the root) to depth() (the leaf of the current entry) ----
     int depth() const { return depth_; }
     const PathLevel &level(int i) const { return path_[i]; }
+    // Enters level `lvl` at `page` with that position and the page's count.
+    void EnterLevel(int lvl, uint32_t page, uint32_t position, uint32_t keyCount) {
+        path_[lvl] = {page, position, keyCount};
+    }
+    // The leaf of the current entry is at level `lvl`.
+    void SetDepth(int lvl) { depth_ = lvl; }
+    // Moves the position of level `lvl` by one entry or child.
+    void StepForward(int lvl) { ++path_[lvl].position; }
+    void StepBack(int lvl) { --path_[lvl].position; }
+    void SetPosition(int lvl, uint32_t position) { path_[lvl].position = position; }
+    void SetKeyCount(int lvl, uint32_t keyCount) { path_[lvl].keyCount = keyCount; }
+    void SetLevelPage(int lvl, uint32_t page) { path_[lvl].page = page; }
+    // A page moved from `from` to `to`: every level naming it follows.
+    void RenamePathPage(uint32_t from, uint32_t to) {
+        for (int i = 0; i <= depth_; ++i)
+            if (path_[i].page == from) path_[i].page = to;
+    }
+    // The root collapsed onto its only child: every level moves up by one.
+    void DropRootLevel() {
+        for (int i = 0; i < depth_; ++i) path_[i] = path_[i + 1];
+        --depth_;
+    }
+
+    // ---- the end flag: raised by a step past the last entry ----
+    void RaiseEndFlag() { endFlag_ = true; }
+    void ClearEndFlag() { endFlag_ = false; }
 
     // For an index that is only read while it is attached (SORT walks one): its pages are read
     // from a view of the file (platform/fileview.h) instead of one system call each; the same
@@ -123,21 +150,27 @@ public:
     // reach the free space measured at attach.
     bool GrowByOnePage();
 
+    // ---- the order: DetectOrder's answer, kept until the keys change ----
     // Fixes the order of an index being built (INDEX builds in the command's order, which its
     // first keys cannot tell): DetectOrder gives it for the index with keys, and neither the
     // first insert nor a delete changes it, until the index is attached again.
     void SetFixedOrder(KeyOrder order) {
         order_ = order;
-        orderKnown_ = true;
         orderFixed_ = true;
     }
     bool orderFixed() const { return orderFixed_; }
-
-    PathLevel path_[kPathLevels];
-    int depth_ = 0;
-    bool endFlag_ = false;
-    bool orderKnown_ = false;  // DetectOrder's answer holds until the keys change
-    KeyOrder order_ = KeyOrder::Ascending;
+    // A fixed order is a known order; any other is known from when it was learned until it is
+    // forgotten.
+    bool orderKnown() const { return orderFixed_ || orderKnown_; }
+    KeyOrder order() const { return order_; }
+    // What DetectOrder found, or the ascending order of a first key; a fixed order stays.
+    void LearnOrder(KeyOrder order) {
+        if (orderFixed_) return;
+        order_ = order;
+        orderKnown_ = true;
+    }
+    // The keys changed so that the order may have: DetectOrder looks again (unless fixed).
+    void ForgetOrder() { orderKnown_ = false; }
 
 private:
     bool CheckPage(const uint8_t *data);  // 117 when the count is above keysPerPage
@@ -154,6 +187,11 @@ private:
     PageCache *cache_ = nullptr;
     bool orderFixed_ = false;
     plat::FileView view_;
+    PathLevel path_[kPathLevels];
+    int depth_ = 0;
+    bool endFlag_ = false;
+    bool orderKnown_ = false;
+    KeyOrder order_ = KeyOrder::Ascending;
 };
 
 // Creates an index file holding only its header page (CreateExclusive, role Index): root 0,

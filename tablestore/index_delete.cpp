@@ -45,7 +45,7 @@ bool FindParentEntry(OpenIndex &index, uint32_t page, int lvl, int leafLevel, ui
 bool FindParentByKey(OpenIndex &index, uint32_t target, const uint8_t *targetData, uint32_t *parent,
                      uint32_t *slot) {
     const IndexHeader &h = index.header();
-    if (!index.orderKnown_) return false;
+    if (!index.orderKnown()) return false;
     uint8_t data[kPageWork];
     std::memcpy(data, targetData, kPageWork);
     Page p(data, h.entrySize);
@@ -56,9 +56,9 @@ bool FindParentByKey(OpenIndex &index, uint32_t target, const uint8_t *targetDat
     if (p.count() == 0) return false;
     std::string highestText = KeyToText(index, p.key(p.count() - 1));
     detail::Probe highest = detail::MakeProbe(index, highestText);
-    bool ascending = index.order_ == KeyOrder::Ascending;
+    bool ascending = index.order() == KeyOrder::Ascending;
     uint32_t page = h.root;
-    for (int lvl = 0; lvl < index.depth_ && page != 0; ++lvl) {
+    for (int lvl = 0; lvl < index.depth() && page != 0; ++lvl) {
         if (!index.ReadPageInto(page, data)) return false;
         uint32_t count = p.count();
         uint32_t taken = count;
@@ -96,7 +96,7 @@ bool FreePage(OpenIndex &index, uint32_t freed) {
         uint64_t budget = h.nextFree;
         bool found = FindParentByKey(index, last, moving, &parent, &slot);
         if (!found && !Failed())
-            found = FindParentEntry(index, h.root, 0, index.depth_, last, &parent, &slot, &budget);
+            found = FindParentEntry(index, h.root, 0, index.depth(), last, &parent, &slot, &budget);
         if (!found) {
             if (!Failed()) SetErrorCell(kErrIndexDamaged);
             return false;
@@ -108,8 +108,7 @@ bool FreePage(OpenIndex &index, uint32_t freed) {
     }
     if (!index.StorePage(freed, moving)) return false;
     h.nextFree = last;
-    for (int i = 0; i <= index.depth_; ++i)
-        if (index.path_[i].page == last) index.path_[i].page = freed;
+    index.RenamePathPage(last, freed);
     return true;
 }
 
@@ -119,18 +118,18 @@ bool Rebalance(OpenIndex &index, int lvl) {
     const uint32_t es = h.entrySize;
     const uint32_t half = h.keysPerPage / 2u;
     while (lvl > 0) {
-        uint32_t pageNo = index.path_[lvl].page;
+        uint32_t pageNo = index.level(lvl).page;
         uint8_t page[kPageWork];
         if (!index.ReadPageInto(pageNo, page)) return false;
         Page p(page, es);
         if (p.count() >= half) return true;
 
-        uint32_t parentNo = index.path_[lvl - 1].page;
+        uint32_t parentNo = index.level(lvl - 1).page;
         uint8_t parentData[kPageWork];
         if (!index.ReadPageInto(parentNo, parentData)) return false;
         Page parent(parentData, es);
         uint32_t pcount = parent.count();
-        uint32_t at = index.path_[lvl - 1].position - 1u;  // the page's child slot in the parent
+        uint32_t at = index.level(lvl - 1).position - 1u;  // the page's child slot in the parent
         if (at > pcount || parent.child(at) != pageNo || (at == 0 && pcount == 0)) {
             SetErrorCell(kErrIndexDamaged);
             return false;
@@ -226,9 +225,9 @@ bool Rebalance(OpenIndex &index, int lvl) {
         parent.zeroFrom(pcount);
         if (!index.StorePage(leftNo, leftData) || !index.StorePage(parentNo, parentData)) return false;
 
-        index.path_[lvl].page = leftNo;
-        index.path_[lvl - 1].position = sep + 1;
-        index.path_[lvl - 1].keyCount = pcount - 1;
+        index.SetLevelPage(lvl, leftNo);
+        index.SetPosition(lvl - 1, sep + 1);
+        index.SetKeyCount(lvl - 1, pcount - 1);
         if (!FreePage(index, rightNo)) return false;
 
         if (lvl - 1 == 0) {
@@ -236,9 +235,8 @@ bool Rebalance(OpenIndex &index, int lvl) {
                 // The root holds one child only: that child becomes the root.
                 // When that child is the last page, freeing moves it into the old root's page.
                 uint32_t oldRoot = h.root;
-                h.root = index.path_[lvl].page;
-                for (int i = 0; i < index.depth_; ++i) index.path_[i] = index.path_[i + 1];
-                --index.depth_;  // the tree is one level lower now
+                h.root = index.level(lvl).page;
+                index.DropRootLevel();  // the tree is one level lower now
                 if (!FreePage(index, oldRoot)) return false;
             }
             return true;
@@ -258,13 +256,13 @@ bool IndexDelete(OpenIndex &index, uint32_t recno, std::string_view key, IndexEn
     // The neighbour that is current afterwards: the next entry, or the previous one at the end.
     // The end is the end flag, not the record number coming back: two entries may carry one.
     IndexEntryText next;
-    index.endFlag_ = false;
+    index.ClearEndFlag();
     if (!IndexNext(index, &next)) return false;
-    if (index.endFlag_ && !IndexPrev(index, &next)) return false;
+    if (index.endFlag() && !IndexPrev(index, &next)) return false;
     if (!IndexSeekEntry(index, key, recno)) return false;
 
-    int leafLevel = index.depth_;
-    PathLevel &at = index.path_[leafLevel];
+    int leafLevel = index.depth();
+    const PathLevel &at = index.level(leafLevel);
     uint8_t *data = index.LevelPage(leafLevel, at.page);
     if (data == nullptr) return false;
     Page leaf(data, es);
@@ -273,7 +271,7 @@ bool IndexDelete(OpenIndex &index, uint32_t recno, std::string_view key, IndexEn
     leaf.move(cur + 1, count - cur - 1, -1);
     leaf.zeroEntry(count - 1);
     leaf.setCount(count - 1);
-    at.keyCount = count - 1;
+    index.SetKeyCount(leafLevel, count - 1);
     // From here the first or last key may change. Removing keys from keys in ascending order
     // leaves them ascending; a descending index whose remaining keys are all equal reads as
     // ascending, so its order is found again at the next seek.
@@ -281,7 +279,7 @@ bool IndexDelete(OpenIndex &index, uint32_t recno, std::string_view key, IndexEn
         OpenIndex &index;
         ~ForgetOrder() { Forget(index); }
         static void Forget(OpenIndex &ix) {
-            if (ix.order_ == KeyOrder::Descending && !ix.orderFixed()) ix.orderKnown_ = false;
+            if (ix.order() == KeyOrder::Descending) ix.ForgetOrder();
         }
     } forget{index};
     if (leafLevel > 0 && count - 1 == 0) {
@@ -302,7 +300,7 @@ bool IndexDelete(OpenIndex &index, uint32_t recno, std::string_view key, IndexEn
             // The leaf's highest key changed: the nearest ancestor that did not come down its last
             // child holds it as a separator.
             for (int lvl = leafLevel - 1; lvl >= 0; --lvl) {
-                PathLevel &up = index.path_[lvl];
+                const PathLevel &up = index.level(lvl);
                 if (up.position <= up.keyCount) {
                     uint8_t *updata = index.LevelPage(lvl, up.page);
                     if (updata == nullptr) return false;

@@ -95,7 +95,7 @@ bool InsertKey(OpenIndex &index, Pages &pages, uint32_t recno, std::string_view 
         Page p(data, es);
         uint32_t place;
         if (!FindPlace(index, p, probe, order, &place)) return false;
-        index.path_[levels] = {page, place + 1, p.count()};
+        index.EnterLevel(levels, page, place + 1, p.count());
         if (p.leaf()) {
             if (p.count() == 0) {
                 SetErrorCell(kErrIndexDamaged);
@@ -110,12 +110,12 @@ bool InsertKey(OpenIndex &index, Pages &pages, uint32_t recno, std::string_view 
             }
         }
     }
-    index.depth_ = levels > 0 ? levels - 1 : 0;
+    index.SetDepth(levels > 0 ? levels - 1 : 0);
 
     // Pages the insert adds: a split at each full page from the leaf up, and a new root when
     // every page on the path splits (or the index is empty).
     int newPages = 0;
-    while (newPages < levels && index.path_[levels - 1 - newPages].keyCount >= k) ++newPages;
+    while (newPages < levels && index.level(levels - 1 - newPages).keyCount >= k) ++newPages;
     if (newPages == levels) ++newPages;
     if (int64_t(index.growthCounter() + uint64_t(newPages) * kPageSize) >= index.measuredFreeSpace()) {
         SetErrorCell(kErrDiskFull);
@@ -128,7 +128,7 @@ bool InsertKey(OpenIndex &index, Pages &pages, uint32_t recno, std::string_view 
     std::memcpy(separator, key, es - 8);
     uint32_t rightChild = 0;
     for (int lvl = levels - 1; lvl >= 0; --lvl) {
-        const PathLevel &at = index.path_[lvl];
+        const PathLevel &at = index.level(lvl);
         uint8_t *data = pages.Level(lvl, at.page);
         if (data == nullptr) return false;
         Page p(data, es);
@@ -185,9 +185,8 @@ bool InsertKey(OpenIndex &index, Pages &pages, uint32_t recno, std::string_view 
     if (!pages.Store(newPage, root, true)) return false;
     h.root = newPage;
     h.nextFree = newPage + 1;
-    if (wasEmpty && !index.orderFixed()) {
-        index.orderKnown_ = true;
-        index.order_ = KeyOrder::Ascending;
+    if (wasEmpty) {
+        index.LearnOrder(KeyOrder::Ascending);
     }
     return true;
 }

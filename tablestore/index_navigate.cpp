@@ -14,10 +14,10 @@ bool DescendFirst(OpenIndex &index, int lvl, uint32_t page) {
         uint8_t *data = index.LevelPage(lvl, page);
         if (data == nullptr) return false;
         Page p(data, index.header().entrySize);
-        index.path_[lvl] = {page, 1, p.count()};
+        index.EnterLevel(lvl, page, 1, p.count());
         if (p.leaf()) {
             if (p.count() == 0) break;  // only the root may be empty, and then root is 0
-            index.depth_ = lvl;
+            index.SetDepth(lvl);
             return true;
         }
         page = p.child(0);
@@ -34,11 +34,11 @@ bool DescendLast(OpenIndex &index, int lvl, uint32_t page) {
         uint32_t count = p.count();
         if (p.leaf()) {
             if (count == 0) break;
-            index.path_[lvl] = {page, count, count};
-            index.depth_ = lvl;
+            index.EnterLevel(lvl, page, count, count);
+            index.SetDepth(lvl);
             return true;
         }
-        index.path_[lvl] = {page, count + 1, count};
+        index.EnterLevel(lvl, page, count + 1, count);
         page = p.child(count);
         if (page == 0) break;
     }
@@ -47,8 +47,8 @@ bool DescendLast(OpenIndex &index, int lvl, uint32_t page) {
 }
 
 bool CurrentEntry(OpenIndex &index, IndexEntryText *entry) {
-    const PathLevel &leafLevel = index.path_[index.depth_];
-    uint8_t *data = index.LevelPage(index.depth_, leafLevel.page);
+    const PathLevel &leafLevel = index.level(index.depth());
+    uint8_t *data = index.LevelPage(index.depth(), leafLevel.page);
     if (data == nullptr) return false;
     Page leaf(data, index.header().entrySize);
     if (leafLevel.position < 1 || leafLevel.position > leafLevel.keyCount ||
@@ -84,23 +84,23 @@ bool IndexLast(OpenIndex &index, IndexEntryText *entry) {
 
 bool IndexNext(OpenIndex &index, IndexEntryText *entry) {
     if (!RequireKeys(index)) return false;
-    int leafLevel = index.depth_;
-    PathLevel &leaf = index.path_[leafLevel];
+    int leafLevel = index.depth();
+    const PathLevel &leaf = index.level(leafLevel);
     if (leaf.position < leaf.keyCount) {
-        ++leaf.position;
+        index.StepForward(leafLevel);
         return detail::CurrentEntry(index, entry);
     }
     int lvl = leafLevel - 1;
-    while (lvl > 0 && index.path_[lvl].position == index.path_[lvl].keyCount + 1) --lvl;
-    if (lvl < 0 || index.path_[lvl].position >= index.path_[lvl].keyCount + 1) {
-        index.endFlag_ = true;
+    while (lvl > 0 && index.level(lvl).position == index.level(lvl).keyCount + 1) --lvl;
+    if (lvl < 0 || index.level(lvl).position >= index.level(lvl).keyCount + 1) {
+        index.RaiseEndFlag();
         return IndexLast(index, entry);
     }
-    PathLevel &branch = index.path_[lvl];
+    const PathLevel &branch = index.level(lvl);
     uint8_t *data = index.LevelPage(lvl, branch.page);
     if (data == nullptr) return false;
     uint32_t child = Page(data, index.header().entrySize).child(branch.position);
-    ++branch.position;
+    index.StepForward(lvl);
     if (child == 0) {
         SetErrorCell(kErrIndexDamaged);
         return false;
@@ -110,19 +110,19 @@ bool IndexNext(OpenIndex &index, IndexEntryText *entry) {
 
 bool IndexPrev(OpenIndex &index, IndexEntryText *entry) {
     if (!RequireKeys(index)) return false;
-    int leafLevel = index.depth_;
-    PathLevel &leaf = index.path_[leafLevel];
+    int leafLevel = index.depth();
+    const PathLevel &leaf = index.level(leafLevel);
     if (leaf.position > 1) {
-        --leaf.position;
+        index.StepBack(leafLevel);
         return detail::CurrentEntry(index, entry);
     }
     int lvl = leafLevel - 1;
-    while (lvl > 0 && index.path_[lvl].position <= 1) --lvl;
-    if (lvl < 0 || index.path_[lvl].position <= 1) return IndexFirst(index, entry);
-    PathLevel &branch = index.path_[lvl];
+    while (lvl > 0 && index.level(lvl).position <= 1) --lvl;
+    if (lvl < 0 || index.level(lvl).position <= 1) return IndexFirst(index, entry);
+    const PathLevel &branch = index.level(lvl);
     uint8_t *data = index.LevelPage(lvl, branch.page);
     if (data == nullptr) return false;
-    --branch.position;
+    index.StepBack(lvl);
     uint32_t child = Page(data, index.header().entrySize).child(branch.position - 1u);
     if (child == 0) {
         SetErrorCell(kErrIndexDamaged);
@@ -197,19 +197,20 @@ bool DetectOrderToward(OpenIndex &index, const Probe *toward, bool strict, KeyOr
     }
     // The order cannot change while the file is held and only this index changes it, except
     // by a delete (which forgets it); an insert keeps whatever order the index has.
-    if (!index.orderKnown_) {
+    if (!index.orderKnown()) {
         bool told = false;
-        if (!OrderFromPath(index, toward, strict, &index.order_, &told)) return false;
+        KeyOrder found = KeyOrder::Ascending;
+        if (!OrderFromPath(index, toward, strict, &found, &told)) return false;
         if (!told) {
             // The first key against the last, from the two ends of the tree.
             IndexEntryText first, last;
             if (!IndexFirst(index, &first) || !IndexLast(index, &last)) return false;
-            index.order_ = CompareKeys(index, first.key, last.key).greater() ? KeyOrder::Descending
-                                                                              : KeyOrder::Ascending;
+            found = CompareKeys(index, first.key, last.key).greater() ? KeyOrder::Descending
+                                                                      : KeyOrder::Ascending;
         }
-        index.orderKnown_ = true;
+        index.LearnOrder(found);
     }
-    *order = index.order_;
+    *order = index.order();
     return true;
 }
 
@@ -225,20 +226,20 @@ bool IndexCountKeys(OpenIndex &index, uint32_t *count) {
     uint64_t total = 0;
     uint64_t leaves = 0;
     for (;;) {
-        total += index.path_[index.depth_].keyCount;
+        total += index.level(index.depth()).keyCount;
         if (++leaves > index.header().nextFree) {
             SetErrorCell(kErrIndexDamaged);
             return false;
         }
         // Climb to the nearest level with a child still to visit, as IndexNext does between leaves.
-        int lvl = index.depth_ - 1;
-        while (lvl >= 0 && index.path_[lvl].position >= index.path_[lvl].keyCount + 1) --lvl;
+        int lvl = index.depth() - 1;
+        while (lvl >= 0 && index.level(lvl).position >= index.level(lvl).keyCount + 1) --lvl;
         if (lvl < 0) break;
-        PathLevel &branch = index.path_[lvl];
+        const PathLevel &branch = index.level(lvl);
         uint8_t *data = index.LevelPage(lvl, branch.page);
         if (data == nullptr) return false;
         uint32_t child = Page(data, index.header().entrySize).child(branch.position);
-        ++branch.position;
+        index.StepForward(lvl);
         if (child == 0) {
             SetErrorCell(kErrIndexDamaged);
             return false;
@@ -246,7 +247,7 @@ bool IndexCountKeys(OpenIndex &index, uint32_t *count) {
         if (!detail::DescendFirst(index, lvl + 1, child)) return false;
     }
     // The walk ends on the last leaf: its last entry is current.
-    index.path_[index.depth_].position = index.path_[index.depth_].keyCount;
+    index.SetPosition(index.depth(), index.level(index.depth()).keyCount);
     *count = uint32_t(total);
     return true;
 }

@@ -85,7 +85,7 @@ bool PatternSatisfies(const OpenIndex &index, ComparisonType type, std::string k
 bool PatternSeek(OpenIndex &index, std::string_view value, ComparisonType type, IndexEntryText *out) {
     IndexEntryText entry;
     if (!IndexFirst(index, &entry)) return false;
-    index.endFlag_ = false;
+    index.ClearEndFlag();
     uint64_t limit = detail::WalkLimit(index);
     for (uint64_t visited = 0;; ++visited) {
         if (PatternSatisfies(index, type, entry.key, value)) {
@@ -97,7 +97,7 @@ bool PatternSeek(OpenIndex &index, std::string_view value, ComparisonType type, 
             return false;
         }
         if (!IndexNext(index, &entry)) return false;
-        if (index.endFlag_) break;
+        if (index.endFlag()) break;
     }
     SetErrorCell(kErrNoEntry);
     return false;
@@ -156,7 +156,7 @@ bool IndexSeek(OpenIndex &index, std::string_view value, ComparisonType type, In
         uint32_t count = p.count();
         uint32_t taken = FirstStop(index, p, rule, order, probe);
         if (!p.leaf()) {
-            index.path_[lvl] = {page, taken + 1, count};
+            index.EnterLevel(lvl, page, taken + 1, count);
             page = p.child(taken);
             if (page == 0) {
                 SetErrorCell(kErrIndexDamaged);
@@ -168,8 +168,8 @@ bool IndexSeek(OpenIndex &index, std::string_view value, ComparisonType type, In
             SetErrorCell(kErrIndexDamaged);
             return false;
         }
-        index.depth_ = lvl;
-        index.path_[lvl] = {page, taken == count ? count : taken + 1, count};
+        index.SetDepth(lvl);
+        index.EnterLevel(lvl, page, taken == count ? count : taken + 1, count);
         if (taken == count) {
             SetErrorCell(kErrNoEntry);
             return false;
@@ -191,7 +191,7 @@ bool IndexSeekEntry(OpenIndex &index, std::string_view key, uint32_t recno) {
         return false;
     }
     if (entry.recno == recno) return true;
-    index.endFlag_ = false;
+    index.ClearEndFlag();
     uint64_t limit = detail::WalkLimit(index);
     for (uint64_t visited = 0;; ++visited) {
         if (visited > limit) {
@@ -199,13 +199,13 @@ bool IndexSeekEntry(OpenIndex &index, std::string_view key, uint32_t recno) {
             return false;
         }
         if (!IndexNext(index, &entry)) return false;
-        if (index.endFlag_) break;
+        if (index.endFlag()) break;
         CompareResult r = CompareKeys(index, entry.key, key);
         if (entry.recno == recno && r.equal) return true;
         if (!r.equal) {
             // Past the run of equal keys nothing can match: stand where a walk to the end
             // would have left the position, on the last entry with the end flag raised.
-            index.endFlag_ = true;
+            index.RaiseEndFlag();
             if (!IndexLast(index, nullptr)) return false;
             break;
         }
@@ -216,8 +216,8 @@ bool IndexSeekEntry(OpenIndex &index, std::string_view key, uint32_t recno) {
 
 bool IndexChangeRecno(OpenIndex &index, std::string_view key, uint32_t recno, uint32_t newRecno) {
     if (!IndexSeekEntry(index, key, recno)) return false;
-    const PathLevel &leafLevel = index.path_[index.depth_];
-    uint8_t *data = index.LevelPage(index.depth_, leafLevel.page);
+    const PathLevel &leafLevel = index.level(index.depth());
+    uint8_t *data = index.LevelPage(index.depth(), leafLevel.page);
     if (data == nullptr) return false;
     Page leaf(data, index.header().entrySize);
     leaf.setRecno(leafLevel.position - 1u, newRecno);

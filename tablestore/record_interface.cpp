@@ -297,7 +297,7 @@ int32_t FindRecno(Channel &c, ParmBlock *pb) {
     OpenIndex &index = c.index;
     IndexEntryText entry;
     if (!IndexFirst(index, &entry)) return SetErrorCell(kErrFirstFailed);
-    index.endFlag_ = false;
+    index.ClearEndFlag();
     uint64_t limit = uint64_t(index.header().nextFree) * index.header().keysPerPage + 1;
     for (uint64_t visited = 0; visited <= limit; ++visited) {
         if (entry.recno == pb->recno) {
@@ -305,7 +305,7 @@ int32_t FindRecno(Channel &c, ParmBlock *pb) {
             return 0;
         }
         if (!IndexNext(index, &entry)) return SetErrorCell(kErrNextFailed);
-        if (index.endFlag_) return SetErrorCell(kErrNoRecno);
+        if (index.endFlag()) return SetErrorCell(kErrNoRecno);
     }
     return SetErrorCell(kErrNextFailed);
 }
