@@ -6,6 +6,7 @@
 #include <string>
 
 #include "jax/jaxengine.h"
+#include "support/fault_loop.h"
 #include "testtable.h"
 
 namespace {
@@ -138,14 +139,19 @@ TEST(ChannelPool, UnloadingTheModuleLetsGoOfChannelsNeverGivenBack) {
 }
 
 TEST(ChannelPool, NoMemoryAtStartGivesNoChannelAndHoldsNothing) {
-    int blocks = plat::GlobalBlockCount();
-    for (int n = 1; n <= 3; ++n) {
-        plat::fault::Reset();
-        plat::fault::FailNth(plat::fault::Op::Alloc, n, plat::kDosNotEnoughMemory);
-        EXPECT_EQ(VELDB3JAXGETID(0), 0) << n;
-        EXPECT_EQ(plat::GlobalBlockCount(), blocks);
-    }
-    plat::fault::Reset();
+    const int blocks = plat::GlobalBlockCount();
+    veltest::RunFaultLoop({plat::fault::Op::Alloc, plat::kDosNotEnoughMemory},
+                          [&](const veltest::FaultPoint &point) {
+                              point.Arm();
+                              int16_t channel = VELDB3JAXGETID(0);
+                              if (point.Fired()) {
+                                  EXPECT_EQ(channel, 0) << point.Describe();
+                              } else {
+                                  EXPECT_EQ(channel, 1);
+                                  VELDB3JAXRETID(channel);
+                              }
+                              EXPECT_EQ(plat::GlobalBlockCount(), blocks) << point.Describe();
+                          });
 }
 
 }  // namespace

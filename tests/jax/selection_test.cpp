@@ -4,6 +4,7 @@
 #include <string>
 
 #include "jax/jaxengine.h"
+#include "support/fault_loop.h"
 #include "testtable.h"
 
 namespace {
@@ -201,28 +202,30 @@ TEST_F(Selection, AConditionWordOfMoreThan256CharactersGives56) {
 }
 
 TEST_F(Selection, EveryShortReadGives44AndClosesTheTable) {
-    for (int n = 1;; ++n) {
-        plat::fault::Reset();
-        plat::fault::ShortNth(plat::fault::Op::Read, n, 3);
+    veltest::RunFaultLoop({plat::fault::Op::Read, 5, 3}, [&](const veltest::FaultPoint &point) {
+        point.Arm();
         Outcome o = Run("COUNT T TITLE=Lease");
-        if (!plat::fault::Fired()) {
+        if (!point.Fired()) {
             EXPECT_EQ(o.code, 0);
-            break;
+            return;
         }
-        EXPECT_EQ(o.code, 44) << n;
+        EXPECT_EQ(o.code, 44) << point.Describe();
         ExpectNothingHeld();
-    }
+    });
 }
 
 TEST_F(Selection, EveryFailedAllocationGives48) {
-    for (int n = 1;; ++n) {
-        plat::fault::Reset();
-        plat::fault::FailNth(plat::fault::Op::Alloc, n, plat::kDosNotEnoughMemory);
-        Outcome o = Run("COUNT T CATEGORY=@set(C=Legal,Tax)");
-        if (!plat::fault::Fired()) break;
-        EXPECT_EQ(o.code, 48) << n;
-        ExpectNothingHeld();
-    }
+    veltest::RunFaultLoop({plat::fault::Op::Alloc, plat::kDosNotEnoughMemory},
+                          [&](const veltest::FaultPoint &point) {
+                              point.Arm();
+                              Outcome o = Run("COUNT T CATEGORY=@set(C=Legal,Tax)");
+                              if (!point.Fired()) {
+                                  EXPECT_EQ(o.code, 0);
+                                  return;
+                              }
+                              EXPECT_EQ(o.code, 48) << point.Describe();
+                              ExpectNothingHeld();
+                          });
 }
 
 TEST_F(Selection, ProgressAndCompletionReachTheHooks) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/fault_loop.h"
 #include "writing_support.h"
 
 namespace {
@@ -98,13 +99,21 @@ TEST_F(Totals, GroupFileConditionsCountOnlyInTheirGroups) {
     ExpectNothingHeld();
 }
 
-TEST_F(Totals, AShortReadStopsTheTotal) {
-    for (int n = 1; n <= 3; ++n) {
-        plat::fault::Reset();
-        plat::fault::FailNth(plat::fault::Op::Read, n, 5);
-        EXPECT_EQ(Run("SUM T AMOUNT"), 44) << n;
-        EXPECT_EQ(Output().kind, JAX_OUTPUT_NONE);
-        ExpectNothingHeld();
+TEST_F(Totals, AFailedReadStopsTheTotal) {
+    for (const veltest::FaultKind &kind : {veltest::FaultKind{plat::fault::Op::Read, 5},
+                                           veltest::FaultKind{plat::fault::Op::Read, 5, 1}}) {
+        veltest::RunFaultLoop(kind, [&](const veltest::FaultPoint &point) {
+            point.Arm();
+            int16_t code = Run("SUM T AMOUNT");
+            if (!point.Fired()) {
+                EXPECT_EQ(code, 0);
+                EXPECT_EQ(Output().kind, JAX_OUTPUT_TOTAL);
+                return;
+            }
+            EXPECT_EQ(code, 44) << point.Describe();
+            EXPECT_EQ(Output().kind, JAX_OUTPUT_NONE) << point.Describe();
+            ExpectNothingHeld();
+        });
     }
 }
 

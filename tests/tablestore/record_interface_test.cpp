@@ -7,6 +7,7 @@
 
 #include "index_support.h"
 #include "scratch.h"
+#include "support/fault_loop.h"
 
 namespace {
 
@@ -339,11 +340,11 @@ TEST_F(RecordInterface, ReinitClosesWhatWasOpen) {
 TEST_F(RecordInterface, ChangesUnderFaults) {
     using plat::fault::Op;
     struct Fault {
-        Op op;
-        bool shortTransfer;
+        veltest::FaultKind kind;
         uint16_t code;
-    } faults[] = {{Op::Read, false, 150}, {Op::Read, true, 150}, {Op::Write, false, 55},
-                  {Op::Write, true, 55},  {Op::Alloc, false, 48}};
+    } faults[] = {{{Op::Read, plat::kDosGeneralFailure}, 150}, {{Op::Read, 5, 100}, 150},
+                  {{Op::Write, plat::kDosGeneralFailure}, 55}, {{Op::Write, 5, 100}, 55},
+                  {{Op::Alloc, plat::kDosGeneralFailure}, 48}};
     struct Change {
         const char *what;
         uint32_t keys;       // ascending keys 2, 4, 6, ... before the change
@@ -357,8 +358,7 @@ TEST_F(RecordInterface, ChangesUnderFaults) {
     };
     for (const auto &change : changes) {
         for (const auto &f : faults) {
-            for (int n = 1;; ++n) {
-                ASSERT_LT(n, 100);
+            veltest::RunFaultLoop(f.kind, [&](const veltest::FaultPoint &point) {
                 std::remove(dir_.file("F.NDX").c_str());
                 ASSERT_EQ(Create("F.NDX", 10), 0);
                 ASSERT_EQ(Open(1, "F.NDX"), 0);
@@ -370,29 +370,27 @@ TEST_F(RecordInterface, ChangesUnderFaults) {
                 ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
                 ASSERT_EQ(Open(1, "F.NDX"), 0);
                 auto before = tstest::ReadBytes(dir_.file("F.NDX"));
-                plat::fault::Reset();
-                if (f.shortTransfer) plat::fault::ShortNth(f.op, n, 100);
-                else plat::fault::FailNth(f.op, n, plat::kDosGeneralFailure);
                 ParmBlock pb = Block(Key(change.key, 3, 10), change.insert ? 99 : uint32_t(change.key / 2));
+                point.Arm();
                 int32_t result = Msg(1, change.insert ? DBM_INSERT_KEY : DBM_DELETE_KEY, &pb);
-                bool fired = plat::fault::Fired();
-                plat::fault::Reset();
+                bool fired = point.Fired();
                 ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
-                std::string where = std::string(change.what) + ", call " + std::to_string(n);
+                std::string where = std::string(change.what) + ", " + point.Describe();
                 if (!fired) {
                     EXPECT_EQ(result, 0) << where;
                     EXPECT_TRUE(IndexSound(dir_.file("F.NDX"))) << where;
                     EXPECT_EQ(plat::LoadU32(&tstest::ReadBytes(dir_.file("F.NDX"))[4]), change.nextFreeAfter);
-                    break;
+                    return;
                 }
                 EXPECT_EQ(result, f.code) << where;
-                bool untouched = f.op == Op::Write ? n == 1 && !f.shortTransfer : change.insert;
+                bool shortened = f.kind.shortBytes > 0;
+                bool untouched = f.kind.op == Op::Write ? point.n() == 1 && !shortened : change.insert;
                 if (untouched) {
                     EXPECT_EQ(tstest::ReadBytes(dir_.file("F.NDX")), before) << where;
                 }
                 ASSERT_EQ(Open(1, "F.NDX"), 0) << where;
                 ASSERT_EQ(Msg(1, DBM_CLOSE_INDEX), 0);
-            }
+            });
         }
     }
 }
