@@ -5,6 +5,7 @@
 // The source is opened once, read-shared, and held from its first read to the end of the copy,
 // so no process changes it between the index and the copy. The target has no name until it is
 // complete.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,6 @@
 #include "jax/enginefile.h"
 #include "jax/indexbuild.h"
 #include "jax/indexheaderpage.h"
-#include "jax/outputbuffer.h"
 #include "jax/replacement.h"
 #include "jax/reports.h"
 #include "platform/endian.h"
@@ -49,46 +49,77 @@ int16_t WriteTargetHeader(plat::HFILE source, const TableInfo &info, plat::HFILE
     return 0;
 }
 
+// The records of a batch: at most this many bytes of them are held at once. Each batch reads
+// forward through the source once, so the larger the batch the fewer times a page of the source
+// is touched.
+constexpr uint32_t kGatherBytes = 32u << 20;
+
 // Appends the record of every index entry, in index order; gives the number copied.
+//
+// The entries are taken a batch at a time: their record numbers in index order, then the
+// records read in the order they lie in the source, each into its place in the batch, then the
+// batch appended to the target. So the reads go forward through the source and each page of it
+// is touched once a batch, rather than once a record in an order that jumps across the file;
+// the target's bytes are those of one read per entry in index order. A batch goes to the target
+// in one write.
 int16_t CopyInIndexOrder(ts::OpenIndex &index, plat::HFILE source, const TableInfo &info,
                          plat::HFILE target, uint32_t *copied) {
-    OutputBuffer output;
-    if (int16_t code = output.Prepare(target, info.recordLength())) return code;
-    ts::WorkBlock record(info.recordLength() + 1u);
-    if (!record.ok()) return LastCode();
+    const uint32_t length = info.recordLength();
     *copied = 0;
     if (index.empty()) return 0;
-    // One positioned read per record, in index order. The reads go to a view of the source
-    // where it can be mapped: the same bytes and the same short reads, without a system call
-    // for each of a million scattered records.
+    const uint32_t capacity =
+        std::max<uint32_t>(1, std::min<uint32_t>(kGatherBytes / std::max<uint32_t>(length, 64), info.recordCount()));
+    ts::WorkBlock records(capacity * std::max<uint32_t>(length, 1));
+    // (record number << 32 | place in the batch): sorted, the order in which to read.
+    ts::WorkBlock reads(capacity * uint32_t(sizeof(uint64_t)));
+    if (!records.ok() || !reads.ok()) return LastCode();
+    auto *order = reinterpret_cast<uint64_t *>(reads.data());
+    // The reads go to a view of the source where it can be mapped: the same bytes and the same
+    // short reads, without a system call for each record.
     plat::FileViewGuard view;
     bool viewed = view.Map(source);
-    auto readRecord = [&](int64_t offset) {
-        return viewed ? plat::ReadFileView(view.view(), offset, record.data(), info.recordLength())
-                      : plat::ReadFileAt(source, offset, record.data(), info.recordLength());
+    auto readRecord = [&](int64_t offset, uint8_t *into) {
+        return viewed ? plat::ReadFileView(view.view(), offset, into, length)
+                      : plat::ReadFileAt(source, offset, into, length);
     };
     ts::IndexEntryText entry;
     if (!ts::IndexFirst(index, &entry)) return LastCode();
-    do {
-        // An entry naming no record of the table belongs to a damaged index.
-        if (entry.recno == 0 || entry.recno > info.recordCount())
-            return ts::SetErrorCell(ts::kErrTableRead);
-        int64_t offset = int64_t(ts::RecordOffset(info.header, entry.recno));
-        if (readRecord(offset) != int32_t(info.recordLength())) return ts::SetErrorCell(ts::kErrTableRead);
-        if (int16_t code = output.Append(record.chars())) return code;
-        ++*copied;
-        ReportProgress(static_cast<int32_t>(*copied), static_cast<int32_t>(info.recordCount()));
-        if (!ts::IndexNext(index, &entry)) return LastCode();
-    } while (!index.endFlag());
-    return output.Flush();
+    for (bool more = true; more;) {
+        uint32_t n = 0;
+        while (more && n < capacity) {
+            // An entry naming no record of the table belongs to a damaged index.
+            if (entry.recno == 0 || entry.recno > info.recordCount())
+                return ts::SetErrorCell(ts::kErrTableRead);
+            order[n] = uint64_t(entry.recno) << 32 | n;
+            ++n;
+            if (!ts::IndexNext(index, &entry)) return LastCode();
+            more = !index.endFlag();
+        }
+        std::sort(order, order + n);
+        for (uint32_t k = 0; k < n; ++k) {
+            uint32_t recno = uint32_t(order[k] >> 32), place = uint32_t(order[k]);
+            int64_t offset = int64_t(ts::RecordOffset(info.header, recno));
+            if (readRecord(offset, records.data() + size_t(place) * length) != int32_t(length))
+                return ts::SetErrorCell(ts::kErrTableRead);
+        }
+        const uint32_t bytes = n * length;
+        if (bytes > 0 && plat::WriteFile(target, records.data(), bytes) != int32_t(bytes))
+            return ts::SetErrorCell(ts::kErrWrite);
+        for (uint32_t i = 0; i < n; ++i) {
+            ++*copied;
+            ReportProgress(static_cast<int32_t>(*copied), static_cast<int32_t>(info.recordCount()));
+        }
+    }
+    return 0;
 }
 
 // Sorts the open source through the open index into a new target.
 int16_t SortWith(plat::HFILE indexFile, const char *indexName, plat::HFILE sourceFile,
                  const char *target) {
     ts::OpenIndex index;
+    // The index is walked with a positioned read a page, each leaf once: a view of it would
+    // fault its pages in again and again as the walk jumps across the file.
     if (!index.Attach(indexFile, indexName)) return LastCode();
-    index.ReadThroughView();  // held deny-write and only walked
     std::string expression;
     if (int16_t code = ReadKeyExpression(indexFile, &expression)) return code;
     TableInfo info;

@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "platform/fileview.h"
 #include "platform/memory.h"
 #include "tablestore/index_format.h"
 #include "tablestore/values.h"
@@ -120,11 +119,6 @@ public:
     void RaiseEndFlag() { endFlag_ = true; }
     void ClearEndFlag() { endFlag_ = false; }
 
-    // For an index that is only read while it is attached (SORT walks one): its pages are read
-    // from a view of the file (platform/fileview.h) instead of one system call each; the same
-    // bytes, the same short reads. Where the file cannot be mapped the reads stay as they were.
-    void ReadThroughView();
-
     // The page cache of an index build: `capacity` pages (below 3: off). 112 when its memory
     // cannot be had.
     bool EnablePageCache(int capacity);
@@ -186,7 +180,6 @@ private:
     uint32_t levelPage_[kPathLevels] = {};  // 0: the buffer holds no page
     PageCache *cache_ = nullptr;
     bool orderFixed_ = false;
-    plat::FileView view_;
     PathLevel path_[kPathLevels];
     int depth_ = 0;
     bool endFlag_ = false;

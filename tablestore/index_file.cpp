@@ -69,12 +69,7 @@ void OpenIndex::Detach() {
     }
     if (headerBlock_) plat::GlobalFree(headerBlock_);
     headerBlock_ = 0;
-    plat::UnmapFileView(&view_);
     file_ = plat::kNoFile;
-}
-
-void OpenIndex::ReadThroughView() {
-    if (attached()) plat::MapFileView(file_, &view_);
 }
 
 bool OpenIndex::WriteHeader() {
@@ -107,12 +102,6 @@ bool OpenIndex::ReadPageInto(uint32_t page, uint8_t *buffer) {
         if (held == nullptr) return false;
         // As from the file: the page's bytes, the room beyond them zero.
         std::memcpy(buffer, held, kPageSize);
-        std::memset(buffer + kPageSize, 0, kPageWork - kPageSize);
-    } else if (view_.valid) {
-        if (plat::ReadFileView(view_, int64_t(page) * kPageSize, buffer, kPageSize) != int32_t(kPageSize)) {
-            SetErrorCell(kErrIndexRead);
-            return false;
-        }
         std::memset(buffer + kPageSize, 0, kPageWork - kPageSize);
     } else if (!ReadPage(file_, page, buffer)) {
         return false;

@@ -3,10 +3,13 @@
 //   scan   1 MiB reads, memcmp at the field
 //   sort   the keys extracted into memory and stably sorted
 //   copy   1 MiB reads and writes
+//   gather the records of a table copied in a given order from a read-only map of the file, in
+//          1 MiB output blocks
 // Run from a release build: jax_bench [--records N] [--dir DIR] [--scans (no INDEX/SORT)]. The tables are generated in
 // DIR (default: a fresh directory under /tmp) and removed at the end. Every figure is the best
 // of three runs with the file in the page cache.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,6 +74,38 @@ void ScanRecords(const std::string &path, F f) {
     close(fd);
 }
 
+// The plain gather copy: the header as it stands, then record order[0], order[1], ... (1-based
+// numbers) taken from a read-only map of the source, in 1 MiB output blocks.
+void GatherCopy(const std::string &from, const std::string &to, const std::vector<uint32_t> &order) {
+    TableShape s = ShapeOf(from);
+    int in = open(from.c_str(), O_RDONLY), out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    size_t size = size_t(s.header) + size_t(s.count) * s.record;
+    auto *map = static_cast<const char *>(mmap(nullptr, size, PROT_READ, MAP_PRIVATE, in, 0));
+    std::vector<char> block(kBlock / s.record * s.record);
+    if (write(out, map, s.header) != ssize_t(s.header)) std::abort();
+    size_t used = 0;
+    for (uint32_t r : order) {
+        std::memcpy(block.data() + used, map + s.header + size_t(r - 1) * s.record, s.record);
+        used += s.record;
+        if (used == block.size()) {
+            if (write(out, block.data(), used) != ssize_t(used)) std::abort();
+            used = 0;
+        }
+    }
+    if (write(out, block.data(), used) != ssize_t(used)) std::abort();
+    munmap(const_cast<char *>(map), size);
+    close(in);
+    close(out);
+}
+
+// Whether two tables hold the same records, byte for byte (their headers differ by the date).
+bool SameRecords(const std::string &a, const std::string &b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    std::string p((std::istreambuf_iterator<char>(x)), {}), q((std::istreambuf_iterator<char>(y)), {});
+    TableShape s = ShapeOf(a);
+    return p.size() == q.size() && p.compare(s.header, std::string::npos, q, s.header, std::string::npos) == 0;
+}
+
 int16_t Jax(const std::string &line, JaxResultBlock *block = nullptr) {
     JaxResultBlock local{};
     if (block == nullptr) block = &local;
@@ -131,6 +166,7 @@ int main(int argc, char **argv) {
             sink += std::memcmp(r + kCategoryOffset, legal, kCategoryWidth) == 0;
         });
     });
+    std::vector<uint32_t> titleOrder;  // the record numbers in TITLE order, from the last sort
     auto extractSort = [&](int offset, int width) {
         std::vector<std::pair<std::string_view, uint32_t>> keys;
         std::vector<char> all;
@@ -142,8 +178,16 @@ int main(int argc, char **argv) {
         std::stable_sort(keys.begin(), keys.end(),
                          [](const auto &a, const auto &b) { return a.first < b.first; });
         sink += keys[0].second;
+        if (offset == kTitleOffset) {
+            titleOrder.clear();
+            for (const auto &k : keys) titleOrder.push_back(k.second);
+        }
     };
     double sortTitles = Seconds([&] { extractSort(kTitleOffset, kTitleWidth); });
+    // The records in TITLE order: a plain gather copy, and the speed of light of SORT by TITLE
+    // (extract the keys, sort them, write the records in that order).
+    double gather = Seconds([&] { GatherCopy("CAT.DBF", "GATHER.DBF", titleOrder); });
+    double sortTitlesLight = sortTitles + gather;
     double sortCategories = Seconds([&] { extractSort(kCategoryOffset, kCategoryWidth); });
     double sortAmounts = Seconds([&] {
         std::vector<std::pair<double, uint32_t>> keys;
@@ -165,6 +209,8 @@ int main(int argc, char **argv) {
     Row("speed of light: extract + stable sort CATEGORY", sortCategories, sortCategories, "", 0);
     Row("speed of light: extract + stable sort AMOUNT", sortAmounts, sortAmounts, "", 0);
     Row("speed of light: copy, 1 MiB blocks", copy, copy, "", 0);
+    Row("speed of light: gather copy in TITLE order", gather, gather, "", 0);
+    Row("speed of light: SORT by TITLE (sort + gather)", sortTitlesLight, sortTitlesLight, "", 0);
     std::printf("\n");
 
     // ---- the commands ----
@@ -194,6 +240,13 @@ int main(int argc, char **argv) {
             drop("NUMA.NDX"));
     measure("SORT by CATEGORY", "SORT CAT CATEGORY CATS", sortCategories + copy,
             "<= 3 x (sort+copy)", drop("CATS.DBF"));
+    measure("SORT by TITLE (distinct keys)", "SORT CAT TITLE CATS1", sortTitlesLight,
+            "<= 2.5 x light", drop("CATS1.DBF"));
+    measure("SORT through the TITLE index", "SORT CAT CATT.NDX CATS3", gather, "<= 2 x gather",
+            drop("CATS3.DBF"));
+    // The last runs' targets stay.
+    std::printf("records of both SORTs the same bytes as the gather copy: %s\n",
+                SameRecords("CATS1.DBF", "GATHER.DBF") && SameRecords("CATS3.DBF", "GATHER.DBF") ? "yes" : "NO");
 
     // LOCATE through the index: pages read against the tree's height.
     ndx::Report report = ndx::Check((std::filesystem::path(dir) / "CATT.NDX").string());

@@ -9,6 +9,7 @@
 #include "ndxcheck.h"
 #include "support/index_bytes.h"
 #include "tablestore/tablestore.h"
+#include "support/fault_loop.h"
 #include "testtable.h"
 
 namespace {
@@ -83,6 +84,11 @@ protected:
             if (x == 0) return 0;
         }
     }
+    // The fault of the loops below: reads and writes come one byte short, other calls fail.
+    static veltest::FaultKind FaultOf(plat::fault::Op op) {
+        bool transfer = op == plat::fault::Op::Read || op == plat::fault::Op::Write;
+        return {op, plat::kDosGeneralFailure, transfer ? 1u : 0u};
+    }
     // Runs `line` with the n-th call of each op failing (reads and writes come short), for
     // n = 1, 2, ... until no fault fires: each failure gives a code, leaves neither `output` nor
     // any of `temporaries`, the table byte for byte and nothing held; the run without a fault
@@ -90,23 +96,21 @@ protected:
     void ExpectEveryFaultLeavesNoOutput(const char *line, std::initializer_list<plat::fault::Op> ops,
                                         const char *output, std::initializer_list<const char *> temporaries) {
         for (plat::fault::Op op : ops) {
-            for (int n = 1;; ++n) {
-                ArmFault(op, n);
+            veltest::RunFaultLoop(FaultOf(op), [&](const veltest::FaultPoint &point) {
+                point.Arm();
                 int16_t code = Run(line);
-                bool fired = plat::fault::Fired();
-                plat::fault::Reset();
-                if (!fired) {
+                if (!point.Fired()) {
                     EXPECT_EQ(code, 0) << line;
                     plat::DeleteFile(output);
-                    break;
+                    return;
                 }
-                std::string where = std::string(line) + ": op " + std::to_string(int(op)) + " n " + std::to_string(n);
+                std::string where = std::string(line) + ": " + point.Describe();
                 EXPECT_NE(code, 0) << where;
                 EXPECT_FALSE(jaxtest::Exists(output)) << where;
                 for (const char *t : temporaries) EXPECT_FALSE(jaxtest::Exists(t)) << where;
                 EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_) << where;
                 ExpectNothingHeld();
-            }
+            });
         }
     }
     static std::string Padded(const std::string &v, size_t width) {
@@ -231,18 +235,18 @@ TEST_F(Indexes, EveryFaultOfReindexLeavesTheOldIndex) {
     for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
                                plat::fault::Op::Alloc, plat::fault::Op::Rename,
                                plat::fault::Op::Flush}) {
-        for (int n = 1;; ++n) {
+        veltest::RunFaultLoop(FaultOf(op), [&](const veltest::FaultPoint &point) {
             jaxtest::WriteBytes("TI.NDX", built);
-            ArmFault(op, n);
+            point.Arm();
             int16_t code = Run("REINDEX T TI");
-            bool fired = plat::fault::Fired();
-            plat::fault::Reset();
-            std::string where = std::to_string(static_cast<int>(op)) + " " + std::to_string(n);
+            std::string where = point.Describe();
+            if (!point.Fired()) {
+                EXPECT_EQ(code, 0);
+            }
             EXPECT_EQ(jaxtest::ReadBytes("TI.NDX"), built) << where << " code " << code;
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << where;  // T.DBF, TI.NDX
             ExpectNothingHeld();
-            if (!fired) break;
-        }
+        });
     }
 }
 
@@ -285,23 +289,21 @@ TEST_F(Indexes, EveryFaultOfSortLeavesNoTargetAndNoTemporaryIndex) {
         "S.DBF", {"JAXTEMP.NDX"});
 }
 
-// Where a file cannot be mapped, SORT reads the table and walks the index with a system call
-// each: the same target, and the same clean failures.
+// Where the table cannot be mapped, SORT reads its records with a system call each: the same
+// target, and the same clean failures. (The index is always walked a positioned read a page.)
 TEST_F(Indexes, SortWithoutFileViewsWritesTheSameTarget) {
     ASSERT_EQ(Run("SORT T TITLE V"), 0);
     plat::fault::Reset();
     plat::fault::FailNth(plat::fault::Op::Map, 1, plat::kDosGeneralFailure);
-    plat::fault::FailNth(plat::fault::Op::Map, 2, plat::kDosGeneralFailure);
     ASSERT_EQ(Run("SORT T TITLE S"), 0);
     EXPECT_TRUE(plat::fault::Fired());
-    EXPECT_EQ(plat::fault::Calls(plat::fault::Op::Map), 2);  // the index and the table
+    EXPECT_EQ(plat::fault::Calls(plat::fault::Op::Map), 1);  // the table
     plat::fault::Reset();
     EXPECT_EQ(jaxtest::ReadBytes("S.DBF"), jaxtest::ReadBytes("V.DBF"));
     plat::DeleteFile("S.DBF");
     for (int n = 1;; ++n) {
         plat::fault::Reset();
         plat::fault::FailNth(plat::fault::Op::Map, 1, plat::kDosGeneralFailure);
-        plat::fault::FailNth(plat::fault::Op::Map, 2, plat::kDosGeneralFailure);
         plat::fault::ShortNth(plat::fault::Op::Read, n, 1);
         int16_t code = Run("SORT T TITLE S");
         bool shortened = plat::fault::Calls(plat::fault::Op::Read) >= n;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "jax/jaxengine.h"
+#include "support/fault_loop.h"
 #include "testtable.h"
 
 namespace {
@@ -85,13 +86,19 @@ TEST_F(Marks, ATableInUseIsNotChanged) {
     ExpectNothingHeld();
 }
 
-TEST_F(Marks, AShortWriteWhileMarkingGives55) {
-    for (int n = 1; n <= 2; ++n) {
-        plat::fault::Reset();
-        plat::fault::ShortNth(plat::fault::Op::Write, n, 0);
-        EXPECT_EQ(Run("DELETE T 4"), 55) << n;
+TEST_F(Marks, AFailedWriteWhileMarkingGives55) {
+    veltest::RunFaultLoop({plat::fault::Op::Write, plat::kDosGeneralFailure}, [&](const veltest::FaultPoint &point) {
+        jaxtest::WriteBytes("T.DBF", table_);
+        point.Arm();
+        int16_t code = Run("DELETE T 4");
+        if (!point.Fired()) {
+            EXPECT_EQ(code, 0);
+            return;
+        }
+        EXPECT_EQ(code, 55) << point.Describe();
+        EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_) << point.Describe();
         ExpectNothingHeld();
-    }
+    });
 }
 
 // The live records of the fixture, as a packed table holds them.
@@ -154,21 +161,21 @@ TEST_F(Marks, PackWithoutRoomGives46AndLeavesNoCopy) {
 TEST_F(Marks, EveryFaultOfPackLeavesTheTableAndNoCopy) {
     for (plat::fault::Op op : {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open,
                                plat::fault::Op::Alloc, plat::fault::Op::Seek}) {
-        for (int n = 1;; ++n) {
+        bool transfer = op == plat::fault::Op::Read || op == plat::fault::Op::Write;
+        veltest::FaultKind kind{op, plat::kDosGeneralFailure, transfer ? 1u : 0u};
+        veltest::RunFaultLoop(kind, [&](const veltest::FaultPoint &point) {
             jaxtest::WriteBytes("T.DBF", table_);
-            ArmFault(op, n);
+            point.Arm();
             int16_t code = Run("PACK T");
-            bool fired = plat::fault::Fired();
-            plat::fault::Reset();
-            if (!fired) {
+            if (!point.Fired()) {
                 EXPECT_EQ(code, 0);
-                break;
+                return;
             }
-            EXPECT_NE(code, 0) << static_cast<int>(op) << " " << n;
-            EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_) << static_cast<int>(op) << " " << n;
+            EXPECT_NE(code, 0) << point.Describe();
+            EXPECT_EQ(jaxtest::ReadBytes("T.DBF"), table_) << point.Describe();
             EXPECT_FALSE(jaxtest::Exists("JAXTEMP.DBF"));
             ExpectNothingHeld();
-        }
+        });
     }
 }
 
