@@ -32,15 +32,23 @@ Line StripLine(const std::string &raw, bool prefixes) {
     return line;
 }
 
-std::string ExpandTabs(const std::string &text) {
+// A tab becomes the blanks that reach the next stop of eight average character widths from the
+// line's start (the stops a list box has by default, so headings line up with list columns);
+// the last blank is added when it comes nearer the stop than it stays short.
+std::string ExpandTabs(FontData &font, const std::string &text, bool prefixes) {
+    const int stop = 8 * std::max(1, font.averageWidth);
+    const int space = std::max(1, TextWidth(font, " "));
     std::string out;
+    size_t lineStart = 0;
     for (char c : text) {
-        if (c == '\t') {
-            do out += ' ';
-            while (out.size() % 8);
-        } else {
+        if (c != '\t') {
             out += c;
+            if (c == '\n') lineStart = out.size();
+            continue;
         }
+        const int next = (TextWidth(font, StripLine(out.substr(lineStart), prefixes).text) / stop + 1) * stop;
+        do out += ' ';
+        while (TextWidth(font, StripLine(out.substr(lineStart), prefixes).text) + space / 2 < next);
     }
     return out;
 }
@@ -73,23 +81,28 @@ std::vector<std::string> Layout(FontData &font, const std::string &text, int wid
             lines.push_back(p);
             continue;
         }
-        std::string line;
+        // The blanks before a line's first word and between its words stay as typed (two blanks
+        // after a full stop show as two); those where a line breaks and at the end are dropped.
+        std::string line, gap;
         size_t i = 0;
-        bool any = false;
+        bool any = false, started = false;
+        while (i < p.size() && p[i] == ' ') gap += p[i++];
         while (i < p.size()) {
             size_t wordEnd = i;
             while (wordEnd < p.size() && p[wordEnd] != ' ') ++wordEnd;
             std::string word = p.substr(i, wordEnd - i);
-            std::string candidate = line.empty() ? word : line + " " + word;
-            if (line.empty() || TextWidth(font, StripLine(candidate, true).text) <= width) {
+            std::string candidate = line + gap + word;
+            if (!started || TextWidth(font, StripLine(candidate, true).text) <= width) {
                 line = candidate;
             } else {
                 lines.push_back(line);
                 any = true;
                 line = word;
             }
+            started = true;
             i = wordEnd;
-            while (i < p.size() && p[i] == ' ') ++i;
+            gap.clear();
+            while (i < p.size() && p[i] == ' ') gap += p[i++];
         }
         if (!line.empty() || !any) lines.push_back(line);
     }
@@ -182,8 +195,8 @@ int DrawText(HDC dc, const char *text, int count, RECT *rect, uint16_t format) {
     DeviceContext *d = FindDc(dc);
     if (!d || !text || !rect) return 0;
     std::string s(text, count < 0 ? std::strlen(text) : static_cast<size_t>(count));
-    if (format & DT_EXPANDTABS) s = ExpandTabs(s);
     FontData &f = FontOf(*d);
+    if (format & DT_EXPANDTABS) s = ExpandTabs(f, s, !(format & DT_NOPREFIX));
     bool single = format & DT_SINGLELINE;
     bool prefixes = !(format & DT_NOPREFIX);
     int width = rect->right - rect->left;

@@ -99,6 +99,54 @@ TEST_F(TextTest, WordBreakWrapsAndCalcRectMeasuresWithoutDrawing) {
     EXPECT_EQ(literal.right, static_cast<int16_t>(LOWORD(GetTextExtent(dc, "A&&B", -1))));
 }
 
+// Wrapped text keeps the blanks a line begins with and those between its words, as typed; the
+// blanks where it breaks are dropped.
+TEST_F(TextTest, WrappedTextKeepsItsBlanksExceptWhereALineBreaks) {
+    auto width = [&](const char *text) {
+        RECT r{0, 0, 400, 0};
+        DrawText(dc, text, -1, &r, DT_WORDBREAK | DT_CALCRECT);
+        return int(r.right);
+    };
+    for (const char *text : {"deletion.  Use", " Finance", "File Name   Title", "a b"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(width(text), int(LOWORD(GetTextExtent(dc, text, -1))));
+    }
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    const int word = LOWORD(GetTextExtent(dc, "wrapping", -1));
+    RECT narrow{0, 0, static_cast<int16_t>(word * 1.5), 0};
+    EXPECT_EQ(DrawText(dc, "wrapping    wrapping", -1, &narrow, DT_WORDBREAK | DT_CALCRECT), 2 * tm.tmHeight);
+    // The second line starts at the left edge, as the first does: the blanks at the break are gone.
+    Clear();
+    RECT box{0, 0, static_cast<int16_t>(word * 1.5), static_cast<int16_t>(2 * tm.tmHeight)};
+    DrawText(dc, "wrapping    wrapping", -1, &box, DT_WORDBREAK);
+    const int16_t h = static_cast<int16_t>(tm.tmHeight);
+    EXPECT_EQ(Ink({0, 0, 400, h}).left, Ink({0, h, 400, static_cast<int16_t>(2 * h)}).left);
+}
+
+// A tab goes on to the next stop of eight average character widths, as a list box's default tab
+// stops do, so that a heading over a list lines up with its columns; the stops count from each
+// line's start.
+TEST_F(TextTest, ExpandedTabsStopEveryEightAverageCharacterWidths) {
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    const int stop = 8 * tm.tmAveCharWidth, space = LOWORD(GetTextExtent(dc, " ", 1));
+    auto width = [&](const char *text, uint16_t format) {
+        RECT r{0, 0, 0, 0};
+        DrawText(dc, text, -1, &r, format | DT_CALCRECT);
+        return int(r.right);
+    };
+    const int title = width("Title", DT_SINGLELINE);
+    for (const char *before : {"ab", "File Name    ", "FORM0006    ", "iiiiiiiiiiiiiiiiiiiiii", "WWWWWWWW"}) {
+        SCOPED_TRACE(before);
+        const int lead = width(before, DT_SINGLELINE);
+        const int next = (lead / stop + 1) * stop;
+        const int tabbed = width((std::string(before) + "\tTitle").c_str(), DT_SINGLELINE | DT_EXPANDTABS) - title;
+        EXPECT_NEAR(tabbed, next, space / 2 + 1);
+    }
+    EXPECT_NEAR(width("abc\nx\tTitle", DT_EXPANDTABS), stop + title, space / 2 + 1);
+}
+
 TEST_F(TextTest, TextOutUsesTheColoursAndTheBackgroundMode) {
     SetTextColor(dc, RGB(255, 0, 0));
     SetBkColor(dc, RGB(0, 0, 255));
