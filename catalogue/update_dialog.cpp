@@ -23,6 +23,7 @@
 #include "catalogue/main_window.h"
 #include "catalogue/table_access.h"
 #include "catalogue/window_helpers.h"
+#include "platform/replace.h"
 
 using namespace plat;
 
@@ -36,6 +37,7 @@ constexpr uint16_t kCodeStartRead = 0x3210, kCodeStartAdd = 0x3212, kCodeNoForms
                    kCodeUndeleteDelete = 0x321A;
 constexpr const char *kWorkName = "_KELP2.DBF";
 constexpr const char *kReportName = "UPDATE.TXT";
+constexpr const char *kPackName = "_KELP2PK.DBF";
 
 struct UpdateRun {
     bool createMode = false;
@@ -43,6 +45,7 @@ struct UpdateRun {
     bool windows3 = false;
     uint32_t recordCount = 0;
     bool reportWritten = false;
+    std::string reportText;  // what UPDATE.TXT holds of this run
     std::vector<int32_t> markedThisRun;  // catalogue records (from 0) marked as copied
 };
 UpdateRun gRun;
@@ -71,20 +74,22 @@ std::vector<std::string> Items(HWND dialog, uint16_t list) {
     return items;
 }
 
-// Writes one report into UPDATE.TXT: a fresh file for the first report of the run, appended to
-// for the second.
+// Writes one report into UPDATE.TXT: the file holds this run's reports so far, the second after
+// the first. It is written whole under no name and then takes UPDATE.TXT's in one step, so that
+// the file is always the earlier one or the new one, never a part.
 bool WriteReport(HWND dialog, const std::string &text) {
     std::string path = State().kelpDir + kReportName;
-    FileGuard file(gRun.reportWritten ? plat::OpenFile(path, Access::ReadWrite, Share::DenyWrite)
-                                      : CreateFile(path, Share::DenyWrite));
-    bool ok = file.valid() && SeekFile(file.get(), 0, SeekFrom::End) >= 0 &&
-              WriteFile(file.get(), text.data(), uint32_t(text.size())) == int32_t(text.size());
+    std::string whole = gRun.reportText + text;
+    FileGuard file(CreateUnplacedFile(path));
+    bool ok = file.valid() && WriteFile(file.get(), whole.data(), uint32_t(whole.size())) == int32_t(whole.size()) &&
+              PlaceFile(file.get(), path, Placement::Replace);
     if (ok) ok = file.reset();
     if (!ok) {
         if (CrtLastError() == 0) SetLastErrors(kDosDiskFull, kCrtNoSpc);
         ReportDos(dialog, path);
         return false;
     }
+    gRun.reportText = whole;
     gRun.reportWritten = true;
     return true;
 }
@@ -269,8 +274,8 @@ void Undo() {
 }
 
 // The records left after the PACK are those whose files were not found.
-bool ReportMissing(HWND dialog) {
-    if (!OpenTable(kOpenRead, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return true;
+bool ReportMissing(HWND dialog, const std::string &packed) {
+    if (!OpenTable(kOpenRead, 1, kSeekRecord, 0, packed, kCatalogueLayout)) return true;
     std::string lines;
     ForEachCatalogueRecord(dialog, kCodeLocatedRead, [&](int32_t, CatalogueRecord &r) {
         lines += State().kelpDir + BaseName(r.fileName) + kFormExtension + "\r\n";
@@ -284,6 +289,33 @@ bool ReportMissing(HWND dialog) {
             "data file. \r\n\r\n" +
             lines;
     return WriteReport(dialog, text);
+}
+
+// The catalogue as the copies left it, for the engine's PACK: the catalogue itself keeps every
+// record until the new one has taken its name, so that a run stopped after the PACK still finds
+// it whole. A copy that cannot be made whole is reported and deleted.
+bool CopyForPack(HWND dialog, const std::string &to) {
+    const std::string &from = State().cataloguePath;
+    FileGuard in(plat::OpenFile(from, Access::Read, Share::DenyWrite));
+    if (!in.valid()) return ReportDos(dialog, from), false;
+    FileGuard out(CreateFile(to, Share::DenyWrite));
+    if (!out.valid()) return ReportDos(dialog, to), false;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        int32_t got = ReadFile(in.get(), buffer.data(), uint32_t(buffer.size()));
+        if (got == 0) break;
+        bool ok = got > 0 && WriteFile(out.get(), buffer.data(), uint32_t(got)) == got;
+        if (ok) continue;
+        if (got > 0 && CrtLastError() == 0) SetLastErrors(kDosDiskFull, kCrtNoSpc);
+        ReportDos(dialog, got < 0 ? from : to);
+        out.reset();
+        plat::DeleteFile(to);
+        return false;
+    }
+    if (out.reset()) return true;
+    ReportDos(dialog, to);
+    plat::DeleteFile(to);
+    return false;
 }
 
 int16_t Continue(HWND dialog) {
@@ -321,17 +353,25 @@ int16_t Continue(HWND dialog) {
         if (!copied) ReadFormInfo(dialog, found.name, WorkPath());
     } while (FindNextFile(&found));
     if (!gRun.createMode) {
-        int16_t code = engine.Run("PACK " + State().cataloguePath);
+        std::string packed = State().kelpDir + kPackName;
+        bool copied = CopyForPack(dialog, packed);
+        int16_t code = copied ? engine.Run("PACK " + packed) : 0;
         engine.Detach();
-        if (code != 0) {
-            errorbox::ShowCatalogueError(dialog, uint16_t(code), errorbox::kEngineCode, 1, 0);
+        if (code != 0) errorbox::ShowCatalogueError(dialog, uint16_t(code), errorbox::kEngineCode, 1, 0);
+        if (!copied || code != 0) {
+            plat::DeleteFile(packed);
             Undo();
             return 2;
         }
-        gRun.markedThisRun.clear();
-        ReportMissing(dialog);
+        ReportMissing(dialog, packed);
+        plat::DeleteFile(packed);
     }
-    if (!ReplaceCatalogue(dialog, WorkPath())) return 2;
+    if (!ReplaceCatalogue(dialog, WorkPath())) {
+        // The old catalogue kept its name: its copy marks come off again.
+        if (!gRun.createMode) Undo();
+        return 2;
+    }
+    gRun.markedThisRun.clear();
     if (gRun.reportWritten && DosFileExists(State().kelpDir + kReportName))
         MessageBox(dialog,
                    "KELP was unable to find some form files listed in the KELP data file.  A listing of these files is "

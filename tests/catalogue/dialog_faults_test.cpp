@@ -1,0 +1,231 @@
+// The dialogs that rewrite the catalogue, run in-process with the engine loaded by name, under a
+// file or memory fault at each of their calls (the engine's own calls too): the catalogue and the
+// icon table are left byte for byte as before or complete and new, every failure is shown, only
+// the form files marked for deletion are deleted, UPDATE.TXT is whole or absent, and no file is
+// left open.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_procs.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/dialog_templates.h"
+#include "catalogue/form_info.h"
+#include "catalogue/main_window.h"
+#include "catalogue/table_access.h"
+#include "catalogue_test_support.h"
+#include "support/fault_loop.h"
+
+using namespace catalogue;
+
+namespace cattest {
+namespace {
+
+using veltest::HostExists;
+using veltest::ReadBytes;
+using veltest::WriteBytes;
+
+// The records of a table's bytes, or nothing with *whole false when the header's count of
+// records of its length does not fit in the file.
+std::vector<Bytes> RecordsOf(const Bytes &table, bool *whole) {
+    std::vector<Bytes> records;
+    *whole = table.size() >= 32;
+    if (!*whole) return records;
+    uint32_t count = plat::LoadU32(&table[4]);
+    size_t header = plat::LoadU16(&table[8]), length = plat::LoadU16(&table[10]);
+    *whole = length == kCatalogueLayout.recordLength && table.size() >= header + size_t(count) * length;
+    if (!*whole) return records;
+    for (uint32_t n = 0; n < count; ++n)
+        records.emplace_back(table.begin() + long(header + n * length), table.begin() + long(header + (n + 1) * length));
+    return records;
+}
+
+Bytes Concat(Bytes a, const Bytes &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes FormOf(const std::string &title, const std::string &category) {
+    return FormFile({{kTagTitle, Text(title)}, {kTagCategory, Text(category)}, {kTagEnd, {}}});
+}
+
+class DialogFaultTest : public CatalogueTest {
+protected:
+    void SetUp() override {
+        CatalogueTest::SetUp();
+        // The update's "may take a few minutes" is answered OK, "Need Help?" No.
+        plat::SetMessageBoxHandler([](const plat::ShownMessageBox &box) -> int16_t {
+            uint32_t buttons = box.style & plat::kMbButtonMask;
+            return buttons == plat::kMbYesNo ? int16_t(plat::kIdNo) : int16_t(plat::kIdOk);
+        });
+        icons_ = IconTable({"Legal", "Sales"});
+        Main().catalogueExists = true;  // the update waits for its Continue instead of posting it
+    }
+
+    static Bytes IconTable(const std::vector<std::string> &categories) {
+        Bytes records;
+        for (const std::string &c : categories) {
+            IconRecord r;
+            std::memset(&r, ' ', sizeof r);
+            std::memcpy(r.category, c.data(), c.size());
+            const auto *p = reinterpret_cast<const uint8_t *>(&r);
+            records.insert(records.end(), p, p + sizeof r);
+        }
+        return Table(kIconLayout, records);
+    }
+
+    // Runs one dialog: created, the set-up commands sent, then `command` (armed just before it).
+    void RunDialog(const plat::DialogTemplate &dialogTemplate, plat::DLGPROC proc, const std::vector<uint16_t> &setUp,
+                   uint16_t command, const veltest::FaultPoint *point) {
+        plat::HWND dialog = plat::CreateDialogIndirectParam(0, &dialogTemplate, 0, proc, 0);
+        ASSERT_NE(dialog, 0);
+        for (uint16_t id : setUp) plat::SendMessage(dialog, plat::WM_COMMAND, id, 0);
+        if (point) point->Arm();
+        plat::SendMessage(dialog, plat::WM_COMMAND, command, 0);
+        CloseTable();
+        if (plat::IsWindow(dialog)) plat::DestroyWindow(dialog);
+    }
+
+    void ExpectIconsAsBefore() { EXPECT_EQ(ReadBytes(KelpFile("KELP2ICN.DBF")), icons_); }
+    void ExpectFilesClosed() { EXPECT_EQ(plat::OpenFileCount(), baseFiles_); }
+
+    Bytes icons_;
+};
+
+TEST_F(DialogFaultTest, ASortThatFailsLeavesTheCatalogueAsItWasAndShowsWhy) {
+    const Bytes old = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Order", "ORDER"), Record("Legal", "Lease", "LEASE"),
+                                                           Record("Sales", "Deed", "DEED")}));
+    auto putBack = [&] {
+        WriteBytes(KelpFile("KELP2.DBF"), old);
+        WriteBytes(KelpFile("KELP2ICN.DBF"), icons_);
+        std::remove(KelpFile("_KELP2.DBF").c_str());
+        std::remove(KelpFile("_KELP2.OLD").c_str());
+    };
+    putBack();
+    RunDialog(kSortTemplate, SortProc, {500}, plat::IDOK, nullptr);
+    const Bytes sorted = ReadBytes(KelpFile("KELP2.DBF"));
+    bool whole = false;
+    std::vector<Bytes> records = RecordsOf(sorted, &whole);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(std::string(records[0].begin() + 1, records[0].begin() + 5), "Deed");
+    ASSERT_TRUE(Boxes().empty());
+
+    int visited = veltest::RunFaultLoops(veltest::AllFileFaults(), [&](const veltest::FaultPoint &point) {
+        SCOPED_TRACE(point.Describe());
+        putBack();
+        ClearBoxes();
+        RunDialog(kSortTemplate, SortProc, {500}, plat::IDOK, &point);
+        Bytes now = ReadBytes(KelpFile("KELP2.DBF"));
+        if (now != sorted) {
+            EXPECT_EQ(now, old);
+            EXPECT_FALSE(Boxes().empty());
+        }
+        // A work table left by a failed replacement is the sorted catalogue, whole.
+        if (HostExists(KelpFile("_KELP2.DBF"))) {
+            EXPECT_EQ(ReadBytes(KelpFile("_KELP2.DBF")), sorted);
+        }
+        ExpectIconsAsBefore();
+        ExpectFilesClosed();
+    });
+    EXPECT_GT(visited, 20);
+}
+
+// The update in both modes. Update mode: ORDER shown in Legal; DEED marked for deletion (its file
+// goes); GONE's file is missing (UPDATE.TXT); NEWONE has a file and no record (read from its
+// block). Create mode: the same files, no catalogue.
+struct UpdateCase {
+    const char *name;
+    bool create;
+};
+
+TEST_F(DialogFaultTest, AnUpdateThatFailsLeavesTheCatalogueAsItWasOrCompleteAndDeletesOnlyMarkedFiles) {
+    const Bytes old = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Order", "ORDER"),
+                                                           Record("Legal", "Deed", "DEED", '*'),
+                                                           Record("Sales", "Gone", "GONE")}));
+    const std::vector<std::pair<std::string, Bytes>> forms = {
+        {"ORDER.VOR", FormOf("Order form", "Legal")},
+        {"DEED.VOR", FormOf("Deed form", "Legal")},
+        {"NEWONE.VOR", FormOf("New form", "Sales")},
+    };
+    for (const UpdateCase &c : {UpdateCase{"update", false}, UpdateCase{"create", true}}) {
+        SCOPED_TRACE(c.name);
+        auto putBack = [&] {
+            if (c.create) std::remove(KelpFile("KELP2.DBF").c_str());
+            else WriteBytes(KelpFile("KELP2.DBF"), old);
+            WriteBytes(KelpFile("KELP2ICN.DBF"), icons_);
+            for (const auto &[name, bytes] : forms) WriteBytes(KelpFile(name), bytes);
+            for (const char *leftover : {"_KELP2.DBF", "_KELP2.OLD", "UPDATE.TXT"}) std::remove(KelpFile(leftover).c_str());
+        };
+        putBack();
+        RunDialog(kUpdateTemplate, UpdateProc, {}, plat::IDOK, nullptr);
+        const Bytes updated = ReadBytes(KelpFile("KELP2.DBF"));
+        bool whole = false;
+        const std::vector<Bytes> records = RecordsOf(updated, &whole);
+        ASSERT_TRUE(whole);
+        const Bytes report = c.create ? Bytes() : ReadBytes(KelpFile("UPDATE.TXT"));
+        if (!c.create) {
+            ASSERT_EQ(records.size(), 2u);  // ORDER's own record and NEWONE's from its block
+            EXPECT_FALSE(HostExists(KelpFile("DEED.VOR")));
+            ASSERT_FALSE(report.empty());
+        } else {
+            ASSERT_EQ(records.size(), 3u);
+        }
+        ClearBoxes();  // the clean update's warning about UPDATE.TXT
+        const std::string notDeleted =
+            "The following forms were listed in the KELP data file and marked for \r\n"
+            "deletion but were not found in the KELP directory.  These forms have been \r\n"
+            "deleted from the updated KELP data file. \r\n\r\n" +
+            State().kelpDir + "DEED.VOR\r\n";
+        const Bytes undeleted(notDeleted.begin(), notDeleted.end());
+
+        int visited = veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+            SCOPED_TRACE(point.Describe());
+            putBack();
+            ClearBoxes();
+            RunDialog(kUpdateTemplate, UpdateProc, {}, plat::IDOK, &point);
+            bool shown = false;
+            for (const std::string &box : Boxes())
+                shown = shown || box.rfind("KELP - Update Warning Message|", 0) != 0;
+            Bytes now = ReadBytes(KelpFile("KELP2.DBF"));
+            if (now != updated) {
+                EXPECT_TRUE(shown);
+                if (c.create && now.empty()) {
+                    EXPECT_FALSE(HostExists(KelpFile("KELP2.DBF")));
+                } else if (now != old) {
+                    // A form file that could not be read was reported and left out; the
+                    // catalogue is whole and holds only records of the complete one.
+                    bool nowWhole = false;
+                    std::vector<Bytes> got = RecordsOf(now, &nowWhole);
+                    EXPECT_TRUE(nowWhole);
+                    // A marked form whose file could not be deleted is read again from it.
+                    for (const Bytes &r : got) {
+                        if (std::string(r.begin() + 111, r.begin() + 115) == "DEED" && HostExists(KelpFile("DEED.VOR")))
+                            continue;
+                        EXPECT_NE(std::find(records.begin(), records.end(), r), records.end());
+                    }
+                }
+            }
+            // Only the form marked for deletion may have gone.
+            for (const auto &[name, bytes] : forms) {
+                if (name == "DEED.VOR" && !c.create && !HostExists(KelpFile(name))) continue;
+                EXPECT_EQ(ReadBytes(KelpFile(name)), bytes) << name;
+            }
+            // UPDATE.TXT is whole: the missing forms, or the form that could not be deleted and
+            // then (when the run went on) the missing forms.
+            if (HostExists(KelpFile("UPDATE.TXT"))) {
+                Bytes text = ReadBytes(KelpFile("UPDATE.TXT"));
+                const std::string gap = "\r\n\r\n\r\n";
+                const Bytes withBoth = Concat(Concat(undeleted, Bytes(gap.begin(), gap.end())), report);
+                EXPECT_TRUE(text == report || text == undeleted || text == withBoth) << std::string(text.begin(), text.end());
+            }
+            ExpectIconsAsBefore();
+            ExpectFilesClosed();
+        });
+        EXPECT_GT(visited, 20);
+    }
+}
+
+}  // namespace
+}  // namespace cattest
