@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "jax/jaxengine.h"
+#include "support/fault_loop.h"
 #include "testtable.h"
 
 namespace jaxtest {
@@ -81,29 +82,23 @@ inline std::string FieldName(const std::string &t, int i) {
     return d.substr(0, d.find('\0'));
 }
 
-// Runs `attempt` with the n-th call of `op` failing (or coming short), for n = 1, 2, ... until
-// no fault fires; `check` sees the code of each failed attempt. `restore` puts the files back
-// before each attempt.
+// Runs `attempt` with the n-th call of `op` failing (or coming one byte short), for n = 1, 2,
+// ... through the shared fault loop until no fault fires; `check` sees the code of each failed
+// attempt. `restore` puts the files back before each attempt.
 inline void FaultLoop(plat::fault::Op op, bool shortened, const std::function<void()> &restore,
                       const std::function<int16_t()> &attempt,
                       const std::function<void(int n, int16_t code)> &check) {
-    for (int n = 1; n < 400; ++n) {
+    veltest::FaultKind kind{op, 5, shortened ? 1u : 0u};
+    veltest::RunFaultLoop(kind, [&](const veltest::FaultPoint &point) {
         restore();
-        plat::fault::Reset();
-        if (shortened)
-            plat::fault::ShortNth(op, n, 1);
-        else
-            plat::fault::FailNth(op, n, 5);
+        point.Arm();
         int16_t code = attempt();
-        bool fired = plat::fault::Fired();
-        plat::fault::Reset();
-        if (!fired) {
-            EXPECT_EQ(code, 0) << "after the last fault point, n = " << n;
+        if (!point.Fired()) {
+            EXPECT_EQ(code, 0) << "after the last fault point, " << point.Describe();
             return;
         }
-        check(n, code);
-    }
-    ADD_FAILURE() << "the fault loop did not end";
+        check(point.n(), code);
+    });
 }
 
 }  // namespace jaxtest
