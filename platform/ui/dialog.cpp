@@ -134,7 +134,11 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate *t, HWND owner,
     bool procSetFocus = focus && IsChild(dialog, focus);
     if (modal || (t->style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOW);
     if (!IsWindow(dialog)) return 0;
-    if (wantsFocus && first && !procSetFocus) FocusControl(dialog, first);
+    // The start may have disabled or hidden controls: the focus goes to the first tab stop that
+    // still takes input.
+    if (wantsFocus && first && !procSetFocus) {
+        if (HWND target = GetNextDlgTabItem(dialog, 0, false)) FocusControl(dialog, target);
+    }
     else if (procSetFocus) ShowDefaultButton(dialog, focus);
     else if (modal || (t->style & WS_VISIBLE)) ShowDefaultButton(dialog, GetFocus());
     return dialog;

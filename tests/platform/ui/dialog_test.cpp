@@ -30,6 +30,14 @@ int16_t EndAtOnceProc(HWND dialog, uint16_t message, WPARAM, LPARAM) {
     return message == WM_INITDIALOG;
 }
 
+int16_t DisableFirstProc(HWND dialog, uint16_t message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        EnableWindow(GetDlgItem(dialog, 102), false);
+        return 1;
+    }
+    return uitest::EndOnButtonProc(dialog, message, wParam, lParam);
+}
+
 class DialogTest : public UiTest {};
 
 TEST_F(DialogTest, ModalDialogEndsWithTheCodeOfTheButtonPressed) {
@@ -59,6 +67,19 @@ TEST_F(DialogTest, ADialogCannotRunWithoutATemplateOrWithoutInput) {
     uitest::MakeTemplate("BADCLASS", "Bad", {{5, "NOCLASS", "", 0, 0, 10, 10, 0}});
     EXPECT_EQ(DialogBox(0, "BADCLASS", 0, uitest::EndOnButtonProc), -1);
     EXPECT_EQ(WindowCount(), 0);
+}
+
+// A dialog that disables its first tab stop while it starts gets the focus on the first one still
+// enabled, never on a control that takes no input.
+TEST_F(DialogTest, TheFirstFocusSkipsATabStopDisabledAtTheStart) {
+    uitest::MakeTemplate("SKIPFIRST", "Skip", OkCancel());
+    uint16_t focused = 0;
+    Play({[&] {
+        focused = GetDlgCtrlID(GetFocus());
+        InjectKey(VK_ESCAPE, 0);
+    }});
+    EXPECT_EQ(DialogBox(0, "SKIPFIRST", 0, DisableFirstProc), IDCANCEL);
+    EXPECT_EQ(focused, IDOK);
 }
 
 TEST_F(DialogTest, EndingInInitDialogNeverWaits) {
