@@ -13,6 +13,7 @@
 #include "catalogue/kelp_paths.h"
 #include "catalogue/main_window.h"
 #include "catalogue/table_access.h"
+#include "catalogue/table_snapshot.h"
 #include "catalogue/window_helpers.h"
 
 using namespace plat;
@@ -77,18 +78,19 @@ IconRecord NewIconRecord(const std::string &name) {
 
 void TooMany(HWND dialog) { MessageBox(dialog, "Too many category icons.", "Stop Message", kMbOk | kMbIconStop); }
 
-// Sorts the icon table by CATEGORY through the engine; the sorted table takes its place.
-void SortIcons(HWND dialog) {
+// Sorts the icon table by CATEGORY through the engine; the sorted table takes its place. False
+// after a reported failure, the icon table then as the engine found it.
+bool SortIcons(HWND dialog) {
     EngineBridge engine;
-    if (!engine.Attach(dialog)) return;
+    if (!engine.Attach(dialog)) return false;
     std::string work = State().kelpDir + kIconWorkName;
     int16_t code = engine.Run("SORT " + State().iconPath + " CATEGORY " + work);
     engine.Detach();
     if (code != 0) {
         errorbox::ShowCatalogueError(dialog, uint16_t(code), errorbox::kEngineCode, 1, 0);
-        return;
+        return false;
     }
-    ReplaceTable(dialog, work, State().iconPath);
+    return ReplaceTable(dialog, work, State().iconPath);
 }
 
 int16_t Add(HWND dialog) {
@@ -117,6 +119,10 @@ int16_t Add(HWND dialog) {
         }
     }
     if (names.empty()) return 1;
+    // The new names are appended and then sorted in; should either fail, the table goes back to
+    // what it was, so that it never holds an unsorted category.
+    TableSnapshot before;
+    if (!before.Take(dialog, State().iconPath)) return 2;
     if (!OpenTable(kOpenReadWrite, 1, kSeekAppend, 0, State().iconPath, kIconLayout)) return 2;
     if (RecordCount() + names.size() > kMaxCategories) {
         CloseTable();
@@ -128,11 +134,16 @@ int16_t Add(HWND dialog) {
         std::memcpy(OpenTableNow().record, &r, sizeof r);
         if (!AppendRecord(true)) {
             ReportDos(dialog, State().iconPath);
+            CloseTable();
+            before.PutBack(dialog);
             return 2;
         }
     }
     CloseTable();
-    SortIcons(dialog);
+    if (!SortIcons(dialog)) {
+        before.PutBack(dialog);
+        return 2;
+    }
     ResetAfterTableChange();
     return 1;
 }
@@ -160,6 +171,9 @@ int16_t Remove(HWND dialog) {
     if (MessageBox(dialog, "Remove selected category from KELP File Manager ?", "KELP - Remove Category",
                    kMbOkCancel | kMbIconExclamation) != kIdOk)
         return 2;
+    // The marks and the PACK change the table; should either fail, it goes back to what it was.
+    TableSnapshot before;
+    if (!before.Take(dialog, State().iconPath)) return 2;
     if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().iconPath, kIconLayout)) return 2;
     if (RecordCount() == 0) {
         CloseTable();
@@ -181,6 +195,8 @@ int16_t Remove(HWND dialog) {
     for (int i : marked)
         if (!WriteDeletionFlag(i, kDeletedMark)) {
             ReportDos(dialog, State().iconPath);
+            CloseTable();
+            before.PutBack(dialog);
             return 2;
         }
     CloseTable();
@@ -190,6 +206,7 @@ int16_t Remove(HWND dialog) {
     int16_t code = engine.Attach(dialog) ? engine.Run("PACK " + State().iconPath) : -1;
     engine.Detach();
     if (code > 0) errorbox::ShowCatalogueError(dialog, uint16_t(code), errorbox::kEngineCode, 1, 0);
+    if (code != 0) before.PutBack(dialog);
     if (code == 0) ResetAfterTableChange();
     SetCursor(old);
     return code == 0 ? 1 : 2;

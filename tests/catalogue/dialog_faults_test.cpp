@@ -5,6 +5,7 @@
 // left open.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,16 +76,31 @@ protected:
         return Table(kIconLayout, records);
     }
 
-    // Runs one dialog: created, the set-up commands sent, then `command` (armed just before it).
-    void RunDialog(const plat::DialogTemplate &dialogTemplate, plat::DLGPROC proc, const std::vector<uint16_t> &setUp,
-                   uint16_t command, const veltest::FaultPoint *point) {
+    // Runs one dialog: created, `prepare` given it (its choices), then `command` sent, armed
+    // just before.
+    void RunDialog(const plat::DialogTemplate &dialogTemplate, plat::DLGPROC proc,
+                   const std::function<void(plat::HWND)> &prepare, uint16_t command, const veltest::FaultPoint *point) {
         plat::HWND dialog = plat::CreateDialogIndirectParam(0, &dialogTemplate, 0, proc, 0);
         ASSERT_NE(dialog, 0);
-        for (uint16_t id : setUp) plat::SendMessage(dialog, plat::WM_COMMAND, id, 0);
+        if (prepare) prepare(dialog);
         if (point) point->Arm();
         plat::SendMessage(dialog, plat::WM_COMMAND, command, 0);
         CloseTable();
         if (plat::IsWindow(dialog)) plat::DestroyWindow(dialog);
+    }
+    static std::function<void(plat::HWND)> Press(uint16_t id) {
+        return [id](plat::HWND dialog) { plat::SendMessage(dialog, plat::WM_COMMAND, id, 0); };
+    }
+
+    // Whether a box other than the dialogs' own questions and notices was shown: a failure.
+    bool FailureShown() const {
+        for (const std::string &box : Boxes()) {
+            bool notice = false;
+            for (const char *caption : {"KELP - Update|", "KELP - Update Warning Message|", "KELP - Remove Category|"})
+                notice = notice || box.rfind(caption, 0) == 0;
+            if (!notice) return true;
+        }
+        return false;
     }
 
     void ExpectIconsAsBefore() { EXPECT_EQ(ReadBytes(KelpFile("KELP2ICN.DBF")), icons_); }
@@ -103,24 +119,24 @@ TEST_F(DialogFaultTest, ASortThatFailsLeavesTheCatalogueAsItWasAndShowsWhy) {
         std::remove(KelpFile("_KELP2.OLD").c_str());
     };
     putBack();
-    RunDialog(kSortTemplate, SortProc, {500}, plat::IDOK, nullptr);
+    RunDialog(kSortTemplate, SortProc, Press(500), plat::IDOK, nullptr);
     const Bytes sorted = ReadBytes(KelpFile("KELP2.DBF"));
     bool whole = false;
     std::vector<Bytes> records = RecordsOf(sorted, &whole);
     ASSERT_TRUE(whole);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(std::string(records[0].begin() + 1, records[0].begin() + 5), "Deed");
-    ASSERT_TRUE(Boxes().empty());
+    ASSERT_FALSE(FailureShown());
 
     int visited = veltest::RunFaultLoops(veltest::AllFileFaults(), [&](const veltest::FaultPoint &point) {
         SCOPED_TRACE(point.Describe());
         putBack();
         ClearBoxes();
-        RunDialog(kSortTemplate, SortProc, {500}, plat::IDOK, &point);
+        RunDialog(kSortTemplate, SortProc, Press(500), plat::IDOK, &point);
         Bytes now = ReadBytes(KelpFile("KELP2.DBF"));
         if (now != sorted) {
             EXPECT_EQ(now, old);
-            EXPECT_FALSE(Boxes().empty());
+            EXPECT_TRUE(FailureShown());
         }
         // A work table left by a failed replacement is the sorted catalogue, whole.
         if (HostExists(KelpFile("_KELP2.DBF"))) {
@@ -185,9 +201,11 @@ TEST_F(DialogFaultTest, AnUpdateThatFailsLeavesTheCatalogueAsItWasOrCompleteAndD
             putBack();
             ClearBoxes();
             RunDialog(kUpdateTemplate, UpdateProc, {}, plat::IDOK, &point);
-            bool shown = false;
+            // A marked form file that could not be deleted is told of by UPDATE.TXT and its box.
+            bool shown = FailureShown();
             for (const std::string &box : Boxes())
-                shown = shown || box.rfind("KELP - Update Warning Message|", 0) != 0;
+                shown = shown || (box.rfind("KELP - Update Warning Message|", 0) == 0 && !c.create &&
+                                  HostExists(KelpFile("DEED.VOR")));
             Bytes now = ReadBytes(KelpFile("KELP2.DBF"));
             if (now != updated) {
                 EXPECT_TRUE(shown);
@@ -221,6 +239,66 @@ TEST_F(DialogFaultTest, AnUpdateThatFailsLeavesTheCatalogueAsItWasOrCompleteAndD
                 EXPECT_TRUE(text == report || text == undeleted || text == withBoth) << std::string(text.begin(), text.end());
             }
             ExpectIconsAsBefore();
+            ExpectFilesClosed();
+        });
+        EXPECT_GT(visited, 20);
+    }
+}
+
+// Add category (a new name, sorted in) and Remove category (the selected one, through the
+// engine's PACK): the icon table as before or as the clean run leaves it, the catalogue untouched.
+struct CategoryCase {
+    const char *name;
+    const plat::DialogTemplate *dialogTemplate;
+    plat::DLGPROC proc;
+    std::function<void(plat::HWND)> prepare;
+    std::vector<std::string> after;  // the categories of the icon table after a clean run
+};
+
+TEST_F(DialogFaultTest, ACategoryChangeThatFailsLeavesTheIconTableAsItWasAndShowsWhy) {
+    const Bytes catalogueBytes = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Lease", "LEASE"),
+                                                                      Record("Sales", "Order", "ORDER")}));
+    const CategoryCase cases[] = {
+        {"add new", &kAddCategoryTemplate, AddCategoryProc,
+         [](plat::HWND dialog) {
+             plat::SendMessage(dialog, plat::WM_COMMAND, 512, 0);
+             plat::SetDlgItemText(dialog, 514, "Bank");
+         },
+         {"Bank", "Legal", "Sales"}},
+        {"remove selected", &kRemoveCategoryTemplate, RemoveCategoryProc, nullptr, {"Sales"}},
+    };
+    for (const CategoryCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto putBack = [&] {
+            WriteBytes(KelpFile("KELP2.DBF"), catalogueBytes);
+            WriteBytes(KelpFile("KELP2ICN.DBF"), icons_);
+            for (const char *leftover : {"_KELP2IC.DBF", "_KELP2IC.OLD"}) std::remove(KelpFile(leftover).c_str());
+            ASSERT_TRUE(LoadCategories());
+            Main().selected = 0;
+        };
+        putBack();
+        RunDialog(*c.dialogTemplate, c.proc, c.prepare, plat::IDOK, nullptr);
+        const Bytes changed = ReadBytes(KelpFile("KELP2ICN.DBF"));
+        ASSERT_FALSE(FailureShown());
+        // The clean run's table holds the categories expected, in order.
+        ASSERT_GE(changed.size(), kIconLayout.headerLength + c.after.size() * sizeof(IconRecord));
+        ASSERT_EQ(plat::LoadU32(&changed[4]), c.after.size());
+        for (size_t i = 0; i < c.after.size(); ++i) {
+            const uint8_t *r = &changed[kIconLayout.headerLength + i * sizeof(IconRecord)];
+            EXPECT_EQ(std::string(r + 1, r + 1 + c.after[i].size()), c.after[i]);
+        }
+
+        int visited = veltest::RunFaultLoops(veltest::AllFileFaults(), [&](const veltest::FaultPoint &point) {
+            SCOPED_TRACE(point.Describe());
+            putBack();
+            ClearBoxes();
+            RunDialog(*c.dialogTemplate, c.proc, c.prepare, plat::IDOK, &point);
+            Bytes now = ReadBytes(KelpFile("KELP2ICN.DBF"));
+            if (now != changed) {
+                EXPECT_EQ(now, icons_);
+                EXPECT_TRUE(FailureShown());
+            }
+            EXPECT_EQ(ReadBytes(KelpFile("KELP2.DBF")), catalogueBytes);
             ExpectFilesClosed();
         });
         EXPECT_GT(visited, 20);

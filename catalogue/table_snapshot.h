@@ -1,0 +1,25 @@
+// A small table held whole in memory before a change that the engine finishes (the icon table
+// before its sort or pack), so that a change that cannot be finished puts the table back as it
+// was instead of leaving it half changed.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace catalogue {
+
+class TableSnapshot {
+public:
+    // Reads the table whole; false after showing the DOS error with its path as caption.
+    bool Take(plat::HWND window, const std::string &path);
+    // Writes the bytes taken under a new file that then takes the table's name in one step, so
+    // the name holds the changed table or the one taken, whole; false after showing the error.
+    bool PutBack(plat::HWND window) const;
+
+private:
+    std::string path_;
+    std::vector<char> bytes_;
+};
+
+}  // namespace catalogue
