@@ -2,8 +2,9 @@
 // file or memory fault at each of their calls (the engine's own calls too): the catalogue and the
 // icon table are left byte for byte as before or complete and new, every failure is shown, only
 // the form files marked for deletion are deleted, UPDATE.TXT is whole or absent, and no file is
-// left open.
+// left open. Sort is also run by each field it offers.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -146,6 +147,71 @@ TEST_F(DialogFaultTest, ASortThatFailsLeavesTheCatalogueAsItWasAndShowsWhy) {
         ExpectFilesClosed();
     });
     EXPECT_GT(visited, 20);
+}
+
+// Sort by each field offered: the records come out in that field's order, each byte for byte as
+// it was, and the header changes only in its date.
+TEST_F(DialogFaultTest, SortOrdersTheRecordsByEachFieldOfferedAndChangesNothingElse) {
+    struct Values {
+        const char *title, *formNumber, *category, *file, *revision, *department, *designer;
+    };
+    const Values values[] = {
+        {"Cedar", "F-4", "Bravo", "CCC", "19950101", "Audit", "Cole"},
+        {"Alder", "F-3", "Delta", "AAA", "19930101", "Claims", "Baker"},
+        {"Dogwood", "F-2", "Alpha", "DDD", "19960101", "Books", "Diaz"},
+        {"Birch", "F-1", "Charlie", "BBB", "19940101", "Deeds", "Adams"},
+    };
+    auto put = [](char *field, size_t width, const char *text) {
+        std::memset(field, ' ', width);
+        std::memcpy(field, text, std::strlen(text));
+    };
+    std::vector<CatalogueRecord> originals;
+    for (const Values &v : values) {
+        CatalogueRecord r = Record(v.category, v.title, v.file);
+        put(r.formNumber, sizeof r.formNumber, v.formNumber);
+        put(r.revisionDate, sizeof r.revisionDate, v.revision);
+        put(r.department, sizeof r.department, v.department);
+        put(r.designer, sizeof r.designer, v.designer);
+        originals.push_back(r);
+    }
+    const Bytes old = Table(kCatalogueLayout, RecordBytes(originals));
+    struct Option {
+        uint16_t id;
+        size_t offset, width;
+    };
+    const Option options[] = {
+        {500, offsetof(CatalogueRecord, title), 50},        {501, offsetof(CatalogueRecord, category), 30},
+        {502, offsetof(CatalogueRecord, formNumber), 30},   {503, offsetof(CatalogueRecord, revisionDate), 8},
+        {504, offsetof(CatalogueRecord, department), 30},   {505, offsetof(CatalogueRecord, fileName), 8},
+        {506, offsetof(CatalogueRecord, designer), 30},
+    };
+    for (const Option &o : options) {
+        SCOPED_TRACE(o.id);
+        WriteBytes(KelpFile("KELP2.DBF"), old);
+        WriteBytes(KelpFile("KELP2ICN.DBF"), icons_);
+        ClearBoxes();
+        RunDialog(kSortTemplate, SortProc, Press(o.id), plat::IDOK, nullptr);
+        EXPECT_FALSE(FailureShown());
+        std::vector<CatalogueRecord> expected = originals;
+        std::stable_sort(expected.begin(), expected.end(), [&](const CatalogueRecord &a, const CatalogueRecord &b) {
+            return std::memcmp(reinterpret_cast<const char *>(&a) + o.offset,
+                               reinterpret_cast<const char *>(&b) + o.offset, o.width) < 0;
+        });
+        // The four orders differ from field to field, so each field really was the key.
+        ASSERT_NE(RecordBytes(expected), RecordBytes(originals)) << "fixture";
+        Bytes now = ReadBytes(KelpFile("KELP2.DBF"));
+        bool whole = false;
+        std::vector<Bytes> got = RecordsOf(now, &whole);
+        ASSERT_TRUE(whole);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], RecordBytes({expected[i]})) << "record " << i;
+        Bytes header(now.begin(), now.begin() + kCatalogueLayout.headerLength);
+        Bytes oldHeader(old.begin(), old.begin() + kCatalogueLayout.headerLength);
+        std::fill(header.begin() + 1, header.begin() + 4, 0);
+        std::fill(oldHeader.begin() + 1, oldHeader.begin() + 4, 0);
+        EXPECT_EQ(header, oldHeader);
+        ExpectIconsAsBefore();
+    }
 }
 
 // The update in both modes. Update mode: ORDER shown in Legal; DEED marked for deletion (its file
