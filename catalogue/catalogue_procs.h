@@ -2,6 +2,7 @@
 // (catalogue_exports.h).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -30,6 +31,9 @@ int16_t RemoveFormProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam,
 int16_t IconFileHook(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 // Change Category Icon, run by the main window without a dialog of its own.
 void ChangeCategoryIcon(plat::HWND window);
+// Writes the picture's path into icon record `record` and dates the table; false after the
+// failure was shown, the table then as it was.
+bool StoreIconFile(plat::HWND window, int32_t record, const std::string &path);
 int16_t SortProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t AboutProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 int16_t PrintListProc(plat::HWND dialog, uint16_t message, plat::WPARAM wParam, plat::LPARAM lParam);

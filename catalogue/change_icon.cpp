@@ -23,6 +23,7 @@
 #include "catalogue/kelp_paths.h"
 #include "catalogue/main_window.h"
 #include "catalogue/table_access.h"
+#include "catalogue/table_snapshot.h"
 #include "catalogue/window_helpers.h"
 
 using namespace plat;
@@ -57,6 +58,7 @@ constexpr uint16_t kCodePictureRead = 0x31D0, kCodeStartDirectory = 0x31E0, kCod
 std::string gStartDirectory;
 
 void ReportDos(HWND window) {
+    if (CrtLastError() == 0) SetLastErrors(kDosDiskFull, kCrtNoSpc);  // a write that came short
     errorbox::RecordErrorPath(State().iconPath.c_str());
     errorbox::ShowCatalogueError(window, uint16_t(CrtLastError()), errorbox::kDosError, 1, 1);
 }
@@ -91,20 +93,31 @@ void ChangeCategoryIcon(HWND window) {
     if (!dialog || dialog(window, State().instance, 0, &request) == 0) return;
     path[sizeof path - 1] = '\0';
     if (CompareNoCase(path, current.c_str()) == 0) return;
+    if (!StoreIconFile(window, m.selected, path)) return;
+    LoadCategories();
+    InvalidateRect(window, nullptr, true);
+}
+
+bool StoreIconFile(HWND window, int32_t record, const std::string &path) {
     char field[128];
     std::memset(field, ' ', sizeof field);
-    std::memcpy(field, path, std::min(std::strlen(path), sizeof field));
-    if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().iconPath, kIconLayout)) return;
-    int64_t at = int64_t(OpenTableNow().header.headerLength.get()) + int64_t(m.selected) * sizeof(IconRecord) +
+    std::memcpy(field, path.data(), std::min(path.size(), sizeof field));
+    // A write that fails or comes short puts the table back whole, so that no record holds part
+    // of a name and no date a change that did not happen.
+    TableSnapshot before;
+    if (!before.Take(window, State().iconPath)) return false;
+    if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().iconPath, kIconLayout)) return false;
+    int64_t at = int64_t(OpenTableNow().header.headerLength.get()) + int64_t(record) * sizeof(IconRecord) +
                  offsetof(IconRecord, iconFile);
     bool ok = WriteFileAt(OpenTableNow().file, at, field, sizeof field) == int32_t(sizeof field) && StampTableDate() == 0;
     if (!ok) {
         ReportDos(window);
-        return;
+        CloseTable();
+        before.PutBack(window);
+        return false;
     }
     CloseTable();
-    LoadCategories();
-    InvalidateRect(window, nullptr, true);
+    return true;
 }
 
 }  // namespace catalogue

@@ -371,5 +371,33 @@ TEST_F(DialogFaultTest, ACategoryChangeThatFailsLeavesTheIconTableAsItWasAndShow
     }
 }
 
+// The picture chosen through Change Category Icon goes into its record: the icon table holds the
+// old name or the new one, whole, with its date, and a failure is shown.
+TEST_F(DialogFaultTest, ANewCategoryPictureIsWrittenWholeOrNotAtAll) {
+    const std::string picture = State().kelpDir + "PICTURES\\SALES.BMP";
+    WriteBytes(KelpFile("KELP2ICN.DBF"), icons_);
+    plat::SetFixedClock({2003, 11, 2, 0}, {9, 30, 0, 0});
+    ASSERT_TRUE(StoreIconFile(0, 1, picture));
+    const Bytes changed = ReadBytes(KelpFile("KELP2ICN.DBF"));
+    ASSERT_EQ(changed.size(), icons_.size());
+    const size_t at = kIconLayout.headerLength + sizeof(IconRecord) + offsetof(IconRecord, iconFile);
+    EXPECT_EQ(std::string(changed.begin() + long(at), changed.begin() + long(at + picture.size())), picture);
+    EXPECT_EQ(Bytes(changed.begin() + 1, changed.begin() + 4), (Bytes{103, 11, 2}));
+    ASSERT_FALSE(FailureShown());
+
+    int visited = veltest::RunFaultLoops(veltest::AllFileFaults(), [&](const veltest::FaultPoint &point) {
+        SCOPED_TRACE(point.Describe());
+        WriteBytes(KelpFile("KELP2ICN.DBF"), icons_);
+        ClearBoxes();
+        point.Arm();
+        bool stored = StoreIconFile(0, 1, picture);
+        Bytes now = ReadBytes(KelpFile("KELP2ICN.DBF"));
+        EXPECT_EQ(now, stored ? changed : icons_);
+        EXPECT_EQ(FailureShown(), !stored);
+        ExpectFilesClosed();
+    });
+    EXPECT_GT(visited, 5);
+}
+
 }  // namespace
 }  // namespace cattest
