@@ -31,12 +31,16 @@ bool TableSnapshot::Take(HWND window, const std::string &path) {
     return false;
 }
 
+bool ReplaceWholeFile(const std::string &path, const void *data, size_t size) {
+    FileGuard file(CreateUnplacedFile(path));
+    bool ok = file.valid() && WriteFile(file.get(), data, uint32_t(size)) == int32_t(size) &&
+              PlaceFile(file.get(), path, Placement::Replace);
+    return file.reset() && ok;
+}
+
 bool TableSnapshot::PutBack(HWND window) const {
     ClearLastErrors();
-    FileGuard file(CreateUnplacedFile(path_));
-    bool ok = file.valid() && WriteFile(file.get(), bytes_.data(), uint32_t(bytes_.size())) == int32_t(bytes_.size()) &&
-              PlaceFile(file.get(), path_, Placement::Replace);
-    if (ok) ok = file.reset();
+    bool ok = ReplaceWholeFile(path_, bytes_.data(), bytes_.size());
     if (!ok) ReportDos(window, path_);
     return ok;
 }

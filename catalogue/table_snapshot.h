@@ -9,6 +9,11 @@
 
 namespace catalogue {
 
+// Writes `size` bytes to a new file with no name, which then takes `path` in one step: the name
+// holds the earlier file or this one, whole. False on any failure (the DOS error left in the
+// platform; a write that came short leaves none).
+bool ReplaceWholeFile(const std::string &path, const void *data, size_t size);
+
 class TableSnapshot {
 public:
     // Reads the table whole; false after showing the DOS error with its path as caption.

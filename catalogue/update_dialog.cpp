@@ -22,8 +22,8 @@
 #include "catalogue/kelp_paths.h"
 #include "catalogue/main_window.h"
 #include "catalogue/table_access.h"
+#include "catalogue/table_snapshot.h"
 #include "catalogue/window_helpers.h"
-#include "platform/replace.h"
 
 using namespace plat;
 
@@ -80,11 +80,8 @@ std::vector<std::string> Items(HWND dialog, uint16_t list) {
 bool WriteReport(HWND dialog, const std::string &text) {
     std::string path = State().kelpDir + kReportName;
     std::string whole = gRun.reportText + text;
-    FileGuard file(CreateUnplacedFile(path));
-    bool ok = file.valid() && WriteFile(file.get(), whole.data(), uint32_t(whole.size())) == int32_t(whole.size()) &&
-              PlaceFile(file.get(), path, Placement::Replace);
-    if (ok) ok = file.reset();
-    if (!ok) {
+    ClearLastErrors();
+    if (!ReplaceWholeFile(path, whole.data(), whole.size())) {
         if (CrtLastError() == 0) SetLastErrors(kDosDiskFull, kCrtNoSpc);
         ReportDos(dialog, path);
         return false;
