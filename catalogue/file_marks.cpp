@@ -172,6 +172,7 @@ int16_t MarkRecords(HWND dialog) {
     std::string base = gMark.fileName.substr(0, gMark.fileName.find('.'));
     if (!OpenTable(kOpenReadWrite, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return 2;
     bool skipped = false, written = true;
+    std::vector<std::pair<int32_t, char>> changed;  // the records marked so far and their flag before
     bool read = ForEachCatalogueRecord(dialog, CodesOf(gMark.kind).read, [&](int32_t n, CatalogueRecord &r) {
         if (!deleting && r.display != ' ') return true;
         bool taken;
@@ -196,10 +197,16 @@ int16_t MarkRecords(HWND dialog) {
             ReportDos(dialog, State().cataloguePath);
             return written = false;
         }
+        if (taken) changed.emplace_back(n, r.deleted);
         return true;
     });
-    if (!read) return 2;
-    if (!written) {
+    // A walk that stops part way takes its marks back off, so the catalogue is as it was rather
+    // than half marked.
+    if (!read || !written) {
+        if (!changed.empty() && OpenTableNow().file == kNoFile)
+            OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout);
+        if (OpenTableNow().file != kNoFile)
+            for (const auto &[n, flag] : changed) WriteDeletionFlag(n, flag);
         CloseTable();
         return 2;
     }

@@ -399,5 +399,51 @@ TEST_F(DialogFaultTest, ANewCategoryPictureIsWrittenWholeOrNotAtAll) {
     EXPECT_GT(visited, 5);
 }
 
+// Delete and Undelete by category write the flag of each record taken: a failure part way takes
+// the flags already written back off, so the catalogue is as it was or wholly marked.
+TEST_F(DialogFaultTest, MarksThatCannotAllBeWrittenAreTakenBackOff) {
+    const Bytes clear = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Lease", "LEASE"), Record("Sales", "Order", "ORDER"),
+                                                             Record("Legal", "Deed", "DEED")}));
+    const Bytes marked = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Lease", "LEASE", '*'),
+                                                              Record("Sales", "Order", "ORDER", '*'),
+                                                              Record("Legal", "Deed", "DEED", '*')}));
+    for (const char *form : {"LEASE.VOR", "ORDER.VOR", "DEED.VOR"}) WriteBytes(KelpFile(form), FormOf(form, "Legal"));
+    struct MarkCase {
+        const char *name;
+        const plat::DialogTemplate *dialogTemplate;
+        plat::DLGPROC proc;
+        const Bytes &before, &after;
+    };
+    const MarkCase cases[] = {{"delete", &kDeleteTemplate, DeleteProc, clear, marked},
+                              {"undelete", &kUndeleteTemplate, UndeleteProc, marked, clear}};
+    auto everyCategory = [](plat::HWND dialog) { plat::SendDlgItemMessage(dialog, 465, plat::LB_SETSEL, 1, -1); };
+    for (const MarkCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto putBack = [&] {
+            WriteBytes(KelpFile("KELP2.DBF"), c.before);
+            WriteBytes(KelpFile("KELP2ICN.DBF"), icons_);
+            ASSERT_TRUE(LoadCategories());
+        };
+        putBack();
+        RunDialog(*c.dialogTemplate, c.proc, everyCategory, plat::IDOK, nullptr);
+        ASSERT_EQ(ReadBytes(KelpFile("KELP2.DBF")), c.after);  // the clock gives the table's own date
+        ASSERT_FALSE(FailureShown());
+        int visited = veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+            SCOPED_TRACE(point.Describe());
+            putBack();
+            ClearBoxes();
+            RunDialog(*c.dialogTemplate, c.proc, everyCategory, plat::IDOK, &point);
+            Bytes now = ReadBytes(KelpFile("KELP2.DBF"));
+            if (now != c.after) {
+                EXPECT_EQ(now, c.before);
+                EXPECT_TRUE(FailureShown());
+            }
+            ExpectIconsAsBefore();
+            ExpectFilesClosed();
+        });
+        EXPECT_GT(visited, 10);
+    }
+}
+
 }  // namespace
 }  // namespace cattest
