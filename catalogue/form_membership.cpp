@@ -2,6 +2,7 @@
 // with another CATEGORY) or taken out of some of them (marked and DISPLAY "X"), never out of all.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/catalogue_procs.h"
@@ -105,12 +106,23 @@ int16_t AddForm(HWND dialog) {
     }
     if (chosen.empty()) return 1;
     if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) return 2;
+    // Each append restores the table when it fails itself; the ones before it are cut off here,
+    // so that a failure leaves the form in none of the chosen categories rather than some.
+    const TableHeaderBytes header = OpenTableNow().header;
+    const int64_t size = FileSize(OpenTableNow().file);
     for (const std::string &category : chosen) {
         CatalogueRecord copy = gForm.source;
         std::memcpy(copy.category, category.data(), sizeof copy.category);
         std::memcpy(OpenTableNow().record, &copy, sizeof copy);
         if (!AppendRecord(true)) {
+            // Before the error box, which closes the table; the append's error is the one shown.
+            uint16_t dos = DosLastError();
+            int16_t crt = CrtLastError();
+            if (size >= 0 && WriteFileAt(OpenTableNow().file, 0, &header, sizeof header) == int32_t(sizeof header))
+                SetFileSize(OpenTableNow().file, size);
+            SetLastErrors(dos, crt);
             ReportDos(dialog);
+            CloseTable();
             return 2;
         }
     }
@@ -164,20 +176,31 @@ int16_t RemoveForm(HWND dialog) {
     }
     if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) return 2;
     bool written = true;
+    std::vector<std::pair<int32_t, CatalogueRecord>> changed;  // each record taken, as it was
     bool read = ForEachCatalogueRecord(dialog, kCodeRemoveRead, [&](int32_t n, CatalogueRecord &r) {
         if (std::memcmp(r.fileName, gForm.source.fileName, 8) != 0) return true;
         bool taken = false;
         for (const std::string &c : chosen) taken = taken || EqualNoCase(r.category, c.data(), 30);
         if (!taken) return true;
+        changed.emplace_back(n, r);
         r.deleted = kDeletedMark;
         r.display = kRemovedMark;
         std::memcpy(OpenTableNow().record, &r, sizeof r);
         written = WriteRecordAt(n);
         return written;
     });
-    if (!read) return 2;
-    if (!written) {
-        ReportDos(dialog);
+    if (!written) ReportDos(dialog);
+    // A walk that stops part way writes back the records it changed (one that came short too), so
+    // the form is taken out of every chosen category or of none.
+    if (!read || !written) {
+        if (!changed.empty() && OpenTableNow().file == kNoFile)
+            OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout);
+        for (const auto &[n, record] : changed) {
+            if (OpenTableNow().file == kNoFile) break;
+            std::memcpy(OpenTableNow().record, &record, sizeof record);
+            WriteRecordAt(n);
+        }
+        CloseTable();
         return 2;
     }
     int16_t stamp = StampTableDate();

@@ -445,5 +445,74 @@ TEST_F(DialogFaultTest, MarksThatCannotAllBeWrittenAreTakenBackOff) {
     }
 }
 
+// A stand-in for the main window's title list, whose selected item names the form.
+const plat::DialogItem kTitleListItem[] = {{302, "LISTBOX", "", 0, 0, 100, 100, 0}};
+const plat::DialogTemplate kTitlesOnly{"TITLES", "", plat::WS_POPUP, nullptr, 0, 0, 120, 120, kTitleListItem, 1};
+int16_t NoProc(plat::HWND, uint16_t, plat::WPARAM, plat::LPARAM) { return 0; }
+
+// Add form to two more categories and Remove form from two of its three: a failure part way
+// leaves the catalogue as it was, never the form in some of the chosen categories.
+TEST_F(DialogFaultTest, AFormIsAddedToOrRemovedFromEveryChosenCategoryOrNone) {
+    const Bytes icons = IconTable({"Bank", "Legal", "Sales"});
+    const Bytes one = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Lease", "LEASE"), Record("Sales", "Order", "ORDER")}));
+    const Bytes three = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Lease", "LEASE"), Record("Sales", "Order", "ORDER"),
+                                                             Record("Bank", "Lease", "LEASE"), Record("Sales", "Lease", "LEASE")}));
+    const Bytes removed = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Lease", "LEASE", '*', 'X'),
+                                                               Record("Sales", "Order", "ORDER"),
+                                                               Record("Bank", "Lease", "LEASE", '*', 'X'),
+                                                               Record("Sales", "Lease", "LEASE")}));
+    plat::HWND titles = plat::CreateDialogIndirectParam(0, &kTitlesOnly, 0, NoProc, 0);
+    ASSERT_NE(titles, 0);
+    Main().window = titles;
+    plat::SendDlgItemMessage(titles, 302, plat::LB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>("Lease"));
+    plat::SendDlgItemMessage(titles, 302, plat::LB_SETCURSEL, 0, 0);
+    Main().titleCount = 1;
+    Main().titleMap[0] = 0;  // LEASE's Legal record
+
+    struct FormCase {
+        const char *name;
+        const plat::DialogTemplate *dialogTemplate;
+        plat::DLGPROC proc;
+        uint16_t list;
+        const Bytes &before, &after;
+    };
+    const FormCase cases[] = {{"add", &kAddFormTemplate, AddFormProc, 535, one, three},
+                              {"remove", &kRemoveFormTemplate, RemoveFormProc, 545, three, removed}};
+    for (const FormCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first two items: Bank and Sales offered to add; Legal and Bank of the three to remove.
+        auto chooseTwo = [&](plat::HWND dialog) {
+            plat::SendDlgItemMessage(dialog, c.list, plat::LB_SETSEL, 1, 0);
+            plat::SendDlgItemMessage(dialog, c.list, plat::LB_SETSEL, 1, 1);
+        };
+        auto putBack = [&] {
+            WriteBytes(KelpFile("KELP2.DBF"), c.before);
+            WriteBytes(KelpFile("KELP2ICN.DBF"), icons);
+            ASSERT_TRUE(LoadCategories());
+        };
+        putBack();
+        RunDialog(*c.dialogTemplate, c.proc, chooseTwo, plat::IDOK, nullptr);
+        ASSERT_EQ(ReadBytes(KelpFile("KELP2.DBF")), c.after);
+        ASSERT_FALSE(FailureShown());
+        int visited = veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+            SCOPED_TRACE(point.Describe());
+            putBack();
+            ClearBoxes();
+            RunDialog(*c.dialogTemplate, c.proc, chooseTwo, plat::IDOK, &point);
+            Bytes now = ReadBytes(KelpFile("KELP2.DBF"));
+            if (now != c.after) {
+                EXPECT_EQ(now, c.before);
+                EXPECT_TRUE(FailureShown());
+            }
+            EXPECT_EQ(ReadBytes(KelpFile("KELP2ICN.DBF")), icons);
+            ExpectFilesClosed();
+        });
+        EXPECT_GT(visited, 10);
+    }
+    Main().window = 0;
+    Main().titleCount = 0;
+    plat::DestroyWindow(titles);
+}
+
 }  // namespace
 }  // namespace cattest
