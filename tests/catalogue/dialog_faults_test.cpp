@@ -3,6 +3,8 @@
 // icon table are left byte for byte as before or complete and new, every failure is shown, only
 // the form files marked for deletion are deleted, UPDATE.TXT is whole or absent, and no file is
 // left open. Sort is also run by each field it offers.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -442,6 +444,53 @@ TEST_F(DialogFaultTest, MarksThatCannotAllBeWrittenAreTakenBackOff) {
             ExpectFilesClosed();
         });
         EXPECT_GT(visited, 10);
+    }
+}
+
+bool HostReadOnly(const std::string &path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+// Lock and Unlock of every form change only the host files' permissions: under a fault in the
+// catalogue's walk each form is locked (or unlocked) or the failure was shown, and neither table
+// changes.
+TEST_F(DialogFaultTest, LockAndUnlockOfEveryFormChangeOnlyPermissionsAndShowEachFailure) {
+    const Bytes catalogueBytes = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Lease", "LEASE"),
+                                                                      Record("Sales", "Order", "ORDER")}));
+    const char *const forms[] = {"LEASE.VOR", "ORDER.VOR"};
+    for (bool locking : {true, false}) {
+        SCOPED_TRACE(locking ? "lock" : "unlock");
+        auto putBack = [&] {
+            WriteBytes(KelpFile("KELP2.DBF"), catalogueBytes);
+            WriteBytes(KelpFile("KELP2ICN.DBF"), icons_);
+            for (const char *form : forms) {
+                chmod(KelpFile(form).c_str(), 0644);
+                WriteBytes(KelpFile(form), FormOf(form, "Legal"));
+                if (!locking) chmod(KelpFile(form).c_str(), 0444);
+            }
+            ASSERT_TRUE(LoadCategories());
+        };
+        const plat::DialogTemplate &dialogTemplate = locking ? kLockTemplate : kUnlockTemplate;
+        plat::DLGPROC proc = locking ? LockProc : UnlockProc;
+        putBack();
+        RunDialog(dialogTemplate, proc, Press(462), plat::IDOK, nullptr);
+        for (const char *form : forms) ASSERT_EQ(HostReadOnly(KelpFile(form)), locking) << form;
+        ASSERT_FALSE(FailureShown());
+        int visited = veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+            SCOPED_TRACE(point.Describe());
+            putBack();
+            ClearBoxes();
+            RunDialog(dialogTemplate, proc, Press(462), plat::IDOK, &point);
+            bool allDone = true;
+            for (const char *form : forms) allDone = allDone && HostReadOnly(KelpFile(form)) == locking;
+            EXPECT_TRUE(allDone || FailureShown());
+            EXPECT_EQ(ReadBytes(KelpFile("KELP2.DBF")), catalogueBytes);
+            ExpectIconsAsBefore();
+            ExpectFilesClosed();
+        });
+        EXPECT_GT(visited, 3);
+        for (const char *form : forms) chmod(KelpFile(form).c_str(), 0644);
     }
 }
 
