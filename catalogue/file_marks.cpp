@@ -59,9 +59,11 @@ void ReportDos(HWND dialog, const std::string &path) {
     errorbox::ShowCatalogueError(dialog, uint16_t(CrtLastError()), errorbox::kDosError, 1, 0);
 }
 
+// Empty for a record whose FILENAME names no plain file: the attribute calls then fail and the
+// failure is shown, rather than touching a file outside the KELP directory.
 std::string FormPath(const CatalogueRecord &r) {
     std::string name(r.fileName, sizeof r.fileName);
-    return State().kelpDir + name.substr(0, name.find(' ')) + kFormExtension;
+    return FormFilePath(name.substr(0, name.find(' ')));
 }
 
 void EnableGroups(HWND dialog, bool file, bool categories) {

@@ -35,6 +35,19 @@ bool BuildKelpDir() {
     return ok;
 }
 
+bool IsPlainFormName(std::string_view name) {
+    if (name.empty() || name.size() > 8) return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || std::string_view("\\/:.*?\"<>| ").find(char(c)) != std::string_view::npos)
+            return false;
+    return true;
+}
+
+std::string FormFilePath(std::string_view name) {
+    if (!IsPlainFormName(name)) return std::string();
+    return State().kelpDir + std::string(name) + kFormExtension;
+}
+
 std::string IconPicturePath(std::string_view kelpDir, const char (&iconFile)[128]) {
     std::string_view value(iconFile, sizeof iconFile);
     size_t end = 0;

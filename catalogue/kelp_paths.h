@@ -21,6 +21,14 @@ bool KelpDirFromPath1(std::string_view path1, std::string *kelpDir);
 // Reads Path1 and sets KelpDir and the two table paths in the library state.
 bool BuildKelpDir();
 
+// Whether a FILENAME value (without its trailing blanks) names a form file inside KelpDir: one to
+// eight characters, none of them a path separator, drive colon, dot, wildcard or control
+// character. The catalogue deletes and locks form files by these names, so a damaged table must
+// not be able to name a file elsewhere ("..\\..\\X").
+bool IsPlainFormName(std::string_view name);
+// KelpDir + name + ".VOR" for a plain name; empty for any other, which no file operation takes.
+std::string FormFilePath(std::string_view name);
+
 // The picture path of an ICON_FILE value: up to its first blank; with a colon it stands as it
 // is, otherwise one shorter than 13 characters is taken from KelpDir.
 std::string IconPicturePath(std::string_view kelpDir, const char (&iconFile)[128]);

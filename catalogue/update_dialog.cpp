@@ -188,8 +188,10 @@ bool DeleteMarkedFiles(HWND dialog) {
     std::string failed;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         std::string name = it->substr(0, 8);
-        std::string path = State().kelpDir + name.substr(0, name.find(' ')) + kFormExtension;
-        if (!plat::DeleteFile(path)) failed += path + "\r\n";
+        name = name.substr(0, name.find(' '));
+        // Only a plain name is deleted: a damaged catalogue cannot send the delete elsewhere.
+        std::string path = FormFilePath(name);
+        if (path.empty() || !plat::DeleteFile(path)) failed += State().kelpDir + name + kFormExtension + "\r\n";
     }
     if (failed.empty()) return true;
     return WriteReport(dialog,

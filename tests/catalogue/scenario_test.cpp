@@ -186,6 +186,24 @@ TEST(CatalogueScenario, AnUpdateThatStopsLeavesTheCatalogueAsItWas) {
     EXPECT_FALSE(veltest::HostExists(dir.path() + "/KELP/UPDATE.TXT"));
 }
 
+// A damaged catalogue whose FILENAME climbs out of the KELP directory gets no file deleted
+// there: the update deletes only plain names and lists the other as not deleted.
+TEST(CatalogueScenario, TheUpdateDeletesNoFileOutsideTheKelpDirectory) {
+    TempDir dir;
+    MakeKelp(dir, dir.Write("climb.list", "record|Alpha|Alpha lease|ALPHA1\n"
+                                          "record|Alpha|Climbing out|..\\OUT|*n\n"));
+    dir.Write("OUT.VOR", "not the catalogue's");
+    std::string script = dir.Write("climb.vel", "call VELZEB.SYS VELKELPSYS host w:1 w:0 l:0 -> atom\nmenu 440\n"
+                                                "expect count 550 1\npress 1\nanswer OK\n"
+                                                "expect box \"KELP - Update Warning Message\" \"KELP was unable to find some "
+                                                "form files listed in the KELP data file.  A listing of these files is "
+                                                "provided in the file UPDATE.TXT\"\nanswer OK\npress 2\n");
+    auto run = RunHost(dir, "--script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(veltest::HostExists(dir.path() + "/OUT.VOR"));
+    EXPECT_NE(veltest::ReadText(dir.path() + "/KELP/UPDATE.TXT").find("K:\\KELP\\..\\OUT.VOR\r\n"), std::string::npos);
+}
+
 TEST(CatalogueScenario, TheFirstRunCreatesTheCatalogueFromTheFormFiles) {
     TempDir dir;
     std::string list = veltest::ReadText(Fixture("update.list")) + "without|catalogue\n";

@@ -38,6 +38,22 @@ TEST(KelpDir, Path1GivesTheDirectoryWithOneBackslashAppended) {
     }
 }
 
+TEST(KelpDir, OnlyPlainNamesMakeFormFilePaths) {
+    const struct {
+        const char *name;
+        bool plain;
+    } cases[] = {
+        {"FORM0001", true}, {"A", true},      {"A-B_C$", true},   {"", false},
+        {"NINECHARS", false}, {"..\\OUT", false}, {"../OUT", false}, {"C:OUT", false},
+        {"A.B", false},     {"A*", false},    {"A B", false},     {"A\x01", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsPlainFormName(c.name), c.plain);
+        EXPECT_EQ(FormFilePath(c.name).empty(), !c.plain);
+    }
+}
+
 TEST(KelpDir, TheTablePathsFollowWinIni) {
     veltest::ScratchDir dir;
     plat::WriteProfileString("ArdVel", "Path1", "K:\\KELP");
