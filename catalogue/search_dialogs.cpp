@@ -47,6 +47,9 @@ bool HoldsGroupKeyword(const std::string &value) {
 }
 
 constexpr int kRefusedText = -1;
+// A search reads at most this many characters of a field; the edits take no more, so that what
+// the user sees typed is what is searched for, never a text cut short unseen.
+constexpr int kSearchTextLimit = 29;
 
 // The query: "LOCATE " + the catalogue + " " + one or two FIELD='text' joined by " and " +
 // " and DISPLAY="; gives the number of terms, or kRefusedText after the refusal was shown. The
@@ -56,7 +59,7 @@ int BuildQuery(HWND dialog, std::string *query) {
     *query = kLocateWord + State().cataloguePath + " ";
     int terms = 0;
     for (const QueryField &field : kQueryFields) {
-        char text[30] = {};
+        char text[kSearchTextLimit + 1] = {};
         GetDlgItemText(dialog, field.id, text, sizeof text);
         std::string value;
         for (const char *c = text; *c; ++c)
@@ -278,7 +281,11 @@ using namespace catalogue;
 
 int16_t catalogue::SearchSelectProc(HWND dialog, uint16_t message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG: CentreOver(dialog, Main().window); return 1;
+    case WM_INITDIALOG:
+        CentreOver(dialog, Main().window);
+        for (const QueryField &field : kQueryFields)
+            SendDlgItemMessage(dialog, field.id, EM_LIMITTEXT, kSearchTextLimit, 0);
+        return 1;
     case WM_COMMAND:
         switch (wParam) {
         case IDOK: {
