@@ -30,6 +30,9 @@ enum class Op : uint8_t {
     Lock,    // the sharing lock every open takes
     Truncate,  // SetFileSize, and the cut to zero of CreateFile
     Flush,   // FlushFile, and the flush of PlaceFile before the file takes its name
+    Spool,   // OpenJob, StartSpoolPage, WriteSpool, EndSpoolPage and CloseJob: each fails as
+             // the spooler does (OpenJob 0, the others SP_ERROR), a write and a close as a
+             // failed file write does (the job is spoiled, nothing printed)
     Count_,
 };
 

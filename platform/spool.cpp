@@ -196,7 +196,7 @@ std::string SpoolDirectory() {
 }
 
 HJOB OpenJob(const char *outputName, const char *documentName, HDC dc) {
-    if (!outputName) return 0;
+    if (!outputName || detail::InjectedFailure(fault::Op::Spool)) return 0;
     Job job;
     if (!ResolvePort(outputName, &job.port)) return 0;
     if (job.port.kind == PortKind::Cups && !detail::CupsQueueExists(job.port.target)) return 0;
@@ -214,6 +214,7 @@ HJOB OpenJob(const char *outputName, const char *documentName, HDC dc) {
 }
 
 int16_t StartSpoolPage(HJOB handle) {
+    if (detail::InjectedFailure(fault::Op::Spool)) return SP_ERROR;
     Job *job = FindJob(handle);
     if (!job || job->spoiled || job->pageOpen) return SP_ERROR;
     job->pageOpen = true;
@@ -221,6 +222,7 @@ int16_t StartSpoolPage(HJOB handle) {
 }
 
 int16_t EndSpoolPage(HJOB handle) {
+    if (detail::InjectedFailure(fault::Op::Spool)) return SP_ERROR;
     Job *job = FindJob(handle);
     if (!job || job->spoiled || !job->pageOpen) return SP_ERROR;
     job->pageOpen = false;
@@ -231,9 +233,10 @@ int16_t WriteSpool(HJOB handle, const void *bytes, int16_t count) {
     Job *job = FindJob(handle);
     if (!job || job->spoiled || !job->pageOpen || count < 0 || (count > 0 && !bytes)) return SP_ERROR;
     if (count == 0) return 0;
-    int32_t written = WriteFile(job->file, bytes, static_cast<uint32_t>(count));
+    bool injected = detail::InjectedFailure(fault::Op::Spool) != 0;
+    int32_t written = injected ? -1 : WriteFile(job->file, bytes, static_cast<uint32_t>(count));
     if (written == count) return count;
-    int16_t failure = written < 0 ? FailureOfWrite() : SP_OUTOFDISK;
+    int16_t failure = injected ? SP_ERROR : written < 0 ? FailureOfWrite() : SP_OUTOFDISK;
     Discard(*job);
     return failure;
 }
@@ -241,7 +244,7 @@ int16_t WriteSpool(HJOB handle, const void *bytes, int16_t count) {
 int16_t CloseJob(HJOB handle) {
     Job *job = FindJob(handle);
     if (!job) return SP_ERROR;
-    int16_t result = job->spoiled ? SP_ERROR : 1;
+    int16_t result = detail::InjectedFailure(fault::Op::Spool) || job->spoiled ? SP_ERROR : 1;
     if (result == 1) {
         switch (job->port.kind) {
         case PortKind::KeepSpool:

@@ -51,7 +51,7 @@ bool FaultPoint::Fired() const { return plat::fault::Fired(); }
 std::string FaultPoint::Describe() const {
     static const char *const names[] = {"open",   "read",   "write", "seek", "close",
                                         "allocation", "delete", "rename", "map", "stat",
-                                        "lock",   "truncate", "flush"};
+                                        "lock",   "truncate", "flush", "spooler call"};
     auto index = static_cast<size_t>(kind_.op);
     std::string name = index < std::size(names) ? names[index] : "call";
     std::string how = kind_.shortBytes > 0

@@ -191,4 +191,27 @@ TEST(Spool, EveryFileFaultGivesTheWholeJobOrNothing) {
     }
 }
 
+TEST(Spool, EverySpoolerCallCanBeMadeToFailAndThenPrintsNothing) {
+    PrintScratch scratch;
+    std::string target = scratch.file("target.prn");
+    veltest::RunFaultLoop({fault::Op::Spool}, [&](const veltest::FaultPoint &point) {
+        SCOPED_TRACE(point.Describe());
+        std::error_code ec;
+        std::filesystem::remove(target, ec);
+        point.Arm();
+        int16_t result = PrintJob(target.c_str(), kPages);
+        bool fired = point.Fired();
+        fault::Reset();
+        EXPECT_EQ(OpenJobCount(), 0);
+        EXPECT_TRUE(scratch.SpoolFiles().empty());
+        if (fired) {
+            EXPECT_LE(result, 0);
+            EXPECT_FALSE(HostExists(target));
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(ReadText(target), kAll);
+        }
+    });
+}
+
 }  // namespace
