@@ -187,8 +187,11 @@ VELPLAT_API HDC CreateIC(const char *driver, const char *device, const char *por
 // Passes an escape to the context's driver and gives its result; 0 on a context that is not a
 // printer's. SETABORTPROC takes the abort procedure itself as `in` (an ABORTPROC cast to a
 // pointer, null to remove it): the platform keeps it for QueryAbort and hands the driver the
-// context's handle as the first 16-bit word of its input. `count` is the size of `in` for the
-// caller's records; the driver reads its input by the escape's own layout.
+// context's handle as the first 16-bit word of its input. `count` is the size of `in`; the
+// driver reads its input by the escape's own layout, so the platform checks it where the layout
+// needs a size: PASSTHROUGH (a 16-bit count and that many bytes) is refused with 0 unless `count`
+// holds the word and the bytes it counts; QUERYESCSUPPORT with one byte or a negative count is
+// refused with 0; a STARTDOC name of `count` bytes without a NUL is passed on NUL-ended.
 VELPLAT_API int16_t Escape(HDC dc, int16_t escape, int16_t count, const void *in, void *out);
 // Sets the context's abort procedure as the SETABORTPROC escape does.
 VELPLAT_API int16_t SetAbortProc(HDC dc, ABORTPROC procedure);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/endian.h"
 #include "platform/internal.h"
 #include "platform/modules.h"
 #include "platform/profile.h"
@@ -142,7 +143,7 @@ bool IsPrinterDC(HDC dc) {
     return d && d->printer;
 }
 
-int16_t Escape(HDC dc, int16_t escape, int16_t, const void *in, void *out) {
+int16_t Escape(HDC dc, int16_t escape, int16_t count, const void *in, void *out) {
     DeviceContext *d = FindDc(dc);
     if (!d || !d->printer) return 0;
     std::shared_ptr<PrinterLink> link = d->printer;  // the driver may be called back into
@@ -150,6 +151,16 @@ int16_t Escape(HDC dc, int16_t escape, int16_t, const void *in, void *out) {
         link->abort = reinterpret_cast<ABORTPROC>(const_cast<void *>(in));
         uint16_t handle = dc;
         return link->control(link->device(), static_cast<uint16_t>(escape), &handle, out);
+    }
+    // The driver reads its input by the escape's layout and cannot see its size: input too
+    // short for what the layout says is refused here, as the driver refuses missing input.
+    if (in && (escape == PASSTHROUGH || escape == QUERYESCSUPPORT) && count < 0) return 0;
+    if (escape == PASSTHROUGH && in && (count < 2 || LoadU16(in) > count - 2)) return 0;
+    if (escape == QUERYESCSUPPORT && in && count == 1) return 0;
+    if (escape == STARTDOC && in && count > 0 && !std::memchr(in, 0, static_cast<size_t>(count))) {
+        // A document name of `count` characters without its NUL.
+        std::string name(static_cast<const char *>(in), static_cast<size_t>(count));
+        return link->control(link->device(), static_cast<uint16_t>(escape), name.c_str(), out);
     }
     return link->control(link->device(), static_cast<uint16_t>(escape), in, out);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver_support.h"
+#include "print_run_support.h"
 
 using namespace plat;
 using prntest::Block;
@@ -254,6 +255,20 @@ TEST_F(DriverTest, DisableWithoutAJobEndsNothing) {
     EXPECT_EQ(disable(zero.data()), 0);
     EXPECT_EQ(disable(information.data()), 0);
     EXPECT_EQ(disable(device.data()), 1);
+}
+
+TEST_F(DriverTest, APassThroughCountAboveTheLargestResultIsRefusedAndTheJobGoesOn) {
+    prntest::PrintScratch dir;
+    Block block{};
+    ASSERT_EQ(EnableDevice(&block, "FILE:"), 1);
+    ASSERT_EQ(control(block.data(), STARTDOC, "Big", nullptr), 1);
+    std::vector<uint8_t> in(2 + 0x8000, 'x');
+    StoreU16(in.data(), 0x8000);  // its result could not be told from a failure
+    EXPECT_EQ(control(block.data(), PASSTHROUGH, in.data(), nullptr), 0);
+    StoreU16(in.data(), 0x7FFF);
+    EXPECT_EQ(control(block.data(), PASSTHROUGH, in.data(), nullptr), 0x7FFF);
+    EXPECT_EQ(control(block.data(), ENDDOC, nullptr, nullptr), 1);
+    EXPECT_EQ(dir.SpoolContents(), std::vector<std::string>{std::string(0x7FFF, 'x')});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,51 @@ TEST(PrintRun, OutputNamesOf63CharactersAreTakenAndLongerOnesRefused) {
         std::string name = prefix + std::string(length - 7, 'X') + ".PRN";
         EXPECT_EQ(OpenPassThrough(name.c_str()), 0) << length;
     }
+}
+
+// Input the escapes cannot use: each is refused with the driver's code, nothing is written, and
+// the job goes on as if the call had not been made.
+TEST(PrintRun, ShortInputAndCountsLargerThanTheDataAreRefused) {
+    PrintScratch dir;
+    HDC dc = OpenPassThrough();
+    ASSERT_NE(dc, 0);
+    ASSERT_EQ(StartDoc(dc), 1);
+    // Each input in a heap block of exactly its size, so that reading past it is caught.
+    auto escape = [&](int16_t number, std::vector<uint8_t> bytes, int16_t count) {
+        std::unique_ptr<uint8_t[]> in(new uint8_t[bytes.size()]);
+        std::copy(bytes.begin(), bytes.end(), in.get());
+        return Escape(dc, number, count, bytes.empty() ? nullptr : in.get(), nullptr);
+    };
+    struct BadInput {
+        const char *what;
+        int16_t escape;
+        std::vector<uint8_t> in;
+        int16_t count;
+    };
+    const BadInput table[] = {
+        {"no input", PASSTHROUGH, {}, 0},
+        {"a count of 10 with 3 bytes", PASSTHROUGH, {10, 0, 'a', 'b', 'c'}, 5},
+        {"a count of 4 with 3 bytes", PASSTHROUGH, {4, 0, 'a', 'b', 'c'}, 5},
+        {"a count of 0xFFFF with 3 bytes", PASSTHROUGH, {0xFF, 0xFF, 'a', 'b', 'c'}, 5},
+        {"one byte", PASSTHROUGH, {1}, 1},
+        {"no size given", PASSTHROUGH, {3, 0, 'a', 'b', 'c'}, 0},
+        {"a negative size", PASSTHROUGH, {3, 0, 'a', 'b', 'c'}, -5},
+        {"one byte", QUERYESCSUPPORT, {PASSTHROUGH}, 1},
+        {"a negative size", QUERYESCSUPPORT, {PASSTHROUGH, 0}, -1},
+        {"no input", QUERYESCSUPPORT, {}, 0},
+    };
+    for (const BadInput &b : table) EXPECT_EQ(escape(b.escape, b.in, b.count), 0) << b.what << ", escape " << b.escape;
+    EXPECT_EQ(escape(PASSTHROUGH, {3, 0, 'a', 'b', 'c'}, 5), 3);  // the same bytes, rightly counted
+    EXPECT_EQ(escape(QUERYESCSUPPORT, {PASSTHROUGH, 0}, 2), 1);
+    EXPECT_EQ(EscapeNoInput(dc, ENDDOC), 1);
+    // A document name that fills its count without a NUL.
+    EXPECT_EQ(escape(STARTDOC, {'N', 'a', 'm', 'e'}, 4), 1);
+    EXPECT_EQ(escape(STARTDOC, {}, 0), -1);
+    EXPECT_EQ(EscapeNoInput(dc, ENDDOC), 1);
+    DeleteDC(dc);
+    std::vector<std::string> contents = dir.SpoolContents();
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"", "abc"}));
 }
 
 }  // namespace
