@@ -31,6 +31,7 @@ const Subcommand kSubcommands[] = {
     {"msgshow", "ID [--script FILE] [--headless]", "shows message ID of VELMSG.SYS", MsgShowCommand},
     {"help", "[FILE.hlx] [TOPIC] [--script FILE] [--headless]", "shows a help file in VELHELP.SYS", HelpCommand},
     {"objlib", "[LIBRARY] [--data FILE] [--script FILE] [--headless]", "the object library; prints the object opened", ObjlibCommand},
+    {"print", "FILE [--script FILE] [--screen]", "sends a file through VELPRN.DRV to the default printer", PrintCommand},
 };
 
 int Help(FILE *out) {

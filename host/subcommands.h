@@ -14,5 +14,6 @@ int FormInfoCommand(const Args &args);  // command_forminfo.cpp
 int MsgShowCommand(const Args &args);   // command_msgshow.cpp
 int HelpCommand(const Args &args);      // command_help.cpp
 int ObjlibCommand(const Args &args);    // command_objlib.cpp
+int PrintCommand(const Args &args);     // command_print.cpp
 
 }  // namespace velhost
