@@ -3,10 +3,8 @@
 // unless a step is waiting for them), read back from the PDF with poppler's pdftotext; the codes
 // of printers that cannot print the list; and file faults that leave nothing printed.
 #include <gtest/gtest.h>
-#include <utime.h>
 
 #include <cstdio>
-#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -30,21 +28,10 @@ std::string Script(const std::string &name) { return std::string(VEL_CATALOGUE_T
 
 int Tool(const std::string &command) { return std::system((std::string("'" VEL_BIN_DIR "/") + command).c_str()); }
 
-std::string RunCommand(const std::string &command) {
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-    return out;
-}
-
 // The pages of a PDF as text lines. The first font prints 12 characters an inch and pdftotext
 // reads on a grid of 6 points, so text drawn at x = k W stands in column k.
 std::vector<std::vector<std::string>> PdfPages(const std::string &path) {
-    std::string text = RunCommand("pdftotext -layout -fixed 6 '" + path + "' - 2>/dev/null");
+    std::string text = veltest::CommandOutput("pdftotext -layout -fixed 6 '" + path + "' - 2>/dev/null");
     std::vector<std::vector<std::string>> pages(1);
     std::string line;
     for (char c : text) {
@@ -65,7 +52,7 @@ std::vector<std::vector<std::string>> PdfPages(const std::string &path) {
 
 // The top of each "Page" word of a PDF, page by page, in points from the top of the page.
 std::vector<double> PageNumberTops(const std::string &path) {
-    std::string html = RunCommand("pdftotext -bbox '" + path + "' - 2>/dev/null");
+    std::string html = veltest::CommandOutput("pdftotext -bbox '" + path + "' - 2>/dev/null");
     std::vector<double> tops;
     for (size_t at = 0; (at = html.find(">Page</word>", at)) != std::string::npos; ++at) {
         size_t word = html.rfind("<word", at);
@@ -174,18 +161,6 @@ std::string Caption(HWND window) {
     char text[128] = {};
     GetWindowText(window, text, sizeof text);
     return text;
-}
-
-void SetWriteTime(const std::string &path, int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    utimbuf times{std::mktime(&t), std::mktime(&t)};
-    ASSERT_EQ(utime(path.c_str(), &times), 0);
 }
 
 // What the print dialog is asked to do.
@@ -391,7 +366,7 @@ TEST_F(PrintListRun, ABriefListOfACategoryFillsItsPagesWithHeadingsColumnsAndNum
     EXPECT_EQ(Enter(), 0);
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
     ExpectBriefPages(dir_.file("LIST.PDF"), ManyBriefLines());
-    std::string text = RunCommand("pdftotext '" + dir_.file("LIST.PDF") + "' -");
+    std::string text = veltest::CommandOutput("pdftotext '" + dir_.file("LIST.PDF") + "' -");
     EXPECT_EQ(text.find("Removed form"), std::string::npos);
     EXPECT_EQ(text.find("Other form"), std::string::npos);
     EXPECT_TRUE(SpoolFiles(dir_).empty());
@@ -449,7 +424,7 @@ TEST_F(PrintListRun, AComprehensiveListPrintsBlocksThatNeverStartShortOfEightLin
                        "record|Desk|Gone form|GONE|X\n";
     for (int i = 3; i <= 10; ++i) list += "record|Desk|Form " + std::to_string(i) + "|F" + std::to_string(i) + "\n";
     MakeKelp(dir_, list);
-    SetWriteTime(dir_.file("KELP/ALPHA.VOR"), 1996, 5, 14, 13, 7);
+    ASSERT_TRUE(veltest::SetHostWriteTime(dir_.file("KELP/ALPHA.VOR"), 1996, 5, 14, 13, 7));
     PrintRequest r;
     r.format = 455;
     Request(r);
@@ -544,7 +519,7 @@ TEST_F(PrintListRun, FileFaultsAreReportedAndLeaveNothingPrinted) {
     r.categories = {0};  // Desk
     Request(r);
     ASSERT_EQ(Enter(), 0);
-    const std::string whole = RunCommand("pdftotext -layout -fixed 6 '" + pdf + "' -");
+    const std::string whole = veltest::CommandOutput("pdftotext -layout -fixed 6 '" + pdf + "' -");
     ASSERT_NE(whole.find("Bravo form"), std::string::npos) << whole;
     skipsExpected_ = true;
     const int files = OpenFileCount();
@@ -556,7 +531,7 @@ TEST_F(PrintListRun, FileFaultsAreReportedAndLeaveNothingPrinted) {
         Request(r, [&point] { point.Arm(); });
         EXPECT_EQ(Enter(), 0);
         if (veltest::HostExists(pdf)) {
-            EXPECT_EQ(RunCommand("pdftotext -layout -fixed 6 '" + pdf + "' -"), whole);
+            EXPECT_EQ(veltest::CommandOutput("pdftotext -layout -fixed 6 '" + pdf + "' -"), whole);
         } else {
             EXPECT_TRUE(point.Fired());
             EXPECT_FALSE(Boxes().empty()) << "a failure that printed nothing was not reported";

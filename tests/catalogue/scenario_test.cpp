@@ -3,9 +3,7 @@
 // and settings give.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <utime.h>
 
-#include <ctime>
 #include <filesystem>
 #include <vector>
 #include <string>
@@ -30,18 +28,6 @@ void MakeKelp(const TempDir &dir, const std::string &listPath, int pictures = 0)
     }
 }
 
-void SetWriteTime(const std::string &path, int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    utimbuf times{std::mktime(&t), std::mktime(&t)};
-    ASSERT_EQ(utime(path.c_str(), &times), 0);
-}
-
 bool HasPrefix(const hosttest::Run &run, const std::string &prefix) {
     for (const std::string &line : run.lines)
         if (line.rfind(prefix, 0) == 0) return true;
@@ -51,7 +37,7 @@ bool HasPrefix(const hosttest::Run &run, const std::string &prefix) {
 TEST(CatalogueScenario, TheKindsGiveTheirResultsAndTheTitlesShowTheirMarks) {
     TempDir dir;
     MakeKelp(dir, Fixture("twelve.list"), 12);
-    SetWriteTime(dir.path() + "/KELP/ALPHA1.VOR", 1996, 5, 14, 13, 7);
+    ASSERT_TRUE(veltest::SetHostWriteTime(dir.path() + "/KELP/ALPHA1.VOR", 1996, 5, 14, 13, 7));
     auto run = RunHost(dir, "--script '" + Script("kinds.vel") + "'", "VEL_CLOCK=1996-05-14");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(run.HasInOrder({"call VELKELPSYS -> 0", "call VELKELPSYS -> 0",

@@ -35,5 +35,9 @@ std::string ReadText(const std::string &hostPath);
 void WriteBytes(const std::string &hostPath, const std::vector<uint8_t> &bytes);
 void WriteText(const std::string &hostPath, std::string_view text);
 bool HostExists(const std::string &hostPath);
+// Sets a host file's last-write (and access) time to a local date and time; false on failure.
+bool SetHostWriteTime(const std::string &hostPath, int year, int month, int day, int hour, int minute);
+// Runs a shell command and gives what it wrote to standard output (empty when it cannot run).
+std::string CommandOutput(const std::string &command);
 
 }  // namespace veltest

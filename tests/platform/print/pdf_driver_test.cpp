@@ -22,23 +22,12 @@ using veltest::HostExists;
 
 namespace {
 
-std::string RunCommand(const std::string &command) {
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-    return out;
-}
-
 // The first font prints 12 characters an inch, 6 points each: read back on that grid, character
 // column k of a line drawn at x = k * W is column k of the text.
 std::string PdfText(const std::string &path) {
-    return RunCommand("pdftotext -layout -fixed 6 '" + path + "' - 2>&1");
+    return veltest::CommandOutput("pdftotext -layout -fixed 6 '" + path + "' - 2>&1");
 }
-std::string PdfInfo(const std::string &path) { return RunCommand("pdfinfo '" + path + "' 2>&1"); }
+std::string PdfInfo(const std::string &path) { return veltest::CommandOutput("pdfinfo '" + path + "' 2>&1"); }
 
 int PdfPages(const std::string &path) {
     std::string info = PdfInfo(path);
@@ -183,7 +172,7 @@ TEST_F(PdfDriverTest, RectanglesLinesAndBitmapsArePrintedWhereTheyWereDrawn) {
     EXPECT_TRUE(DeleteDC(dc));
 
     // Rendered at the same 100 pixels an inch, the pixels match the drawing's coordinates.
-    RunCommand("pdftoppm -r 100 -png -singlefile '" + out + "' '" + scratch.file("page") + "'");
+    veltest::CommandOutput("pdftoppm -r 100 -png -singlefile '" + out + "' '" + scratch.file("page") + "'");
     cairo_surface_t *png = cairo_image_surface_create_from_png(scratch.file("page.png").c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(png), 827);
