@@ -26,7 +26,6 @@ constexpr uint16_t kExistingList = 511, kNewOption = 512, kExistingOption = 513,
 constexpr uint16_t kSelectedOption = 460, kChosenOption = 461, kRemoveList = 465;
 constexpr uint16_t kCodeAddRead = 0x3180, kCodeAddOpen = 0x3181, kCodeAddSelection = 0x3182,
                    kCodeRemoveFill = 0x3190, kCodeRemoveSelection = 0x3191;
-constexpr const char *kIconWorkName = "_KELP2IC.DBF";
 
 std::vector<std::string> gOffered;  // the 30-character names offered by Add category
 uint16_t gRemoveOption = kSelectedOption;

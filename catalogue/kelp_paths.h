@@ -12,6 +12,9 @@ namespace catalogue {
 inline constexpr size_t kMaxKelpDir = 65;
 inline constexpr const char *kCatalogueName = "KELP2.DBF";
 inline constexpr const char *kIconTableName = "KELP2ICN.DBF";
+// The work tables that sort, the update and the icon sort write before they take a table's place.
+inline constexpr const char *kCatalogueWorkName = "_KELP2.DBF";
+inline constexpr const char *kIconWorkName = "_KELP2IC.DBF";
 inline constexpr const char *kFormPattern = "*.VOR";
 inline constexpr const char *kFormExtension = ".VOR";
 inline constexpr const char *kDefaultPicture = "KELPDEF.TIF ";

@@ -58,6 +58,7 @@ bool StartUp(HWND window) {
     m.window = window;
     LibraryState &s = State();
     BuildKelpDir();
+    RecoverSetAsideTables();
     FindData found;
     if (!FindFirstFile(s.kelpDir + kFormPattern, kAttrNormal | kAttrReadOnly | kAttrArchive, &found)) {
         MessageBox(window,

@@ -8,6 +8,7 @@
 #include "catalogue/engine_bridge.h"
 #include "catalogue/errorbox/errorbox.h"
 #include "catalogue/main_window.h"
+#include "catalogue/kelp_paths.h"
 #include "catalogue/table_access.h"
 #include "catalogue/window_helpers.h"
 
@@ -23,7 +24,7 @@ struct SortOption {
 };
 constexpr SortOption kSortOptions[] = {{500, "TITLE"},      {501, "CATEGORY"}, {502, "FORMNUM"}, {503, "REVDATE"},
                                        {504, "DEPARTMENT"}, {505, "FILENAME"}, {506, "DESIGNER"}};
-constexpr const char *kSortWorkName = "_KELP2.DBF";
+constexpr const char *kSortWorkName = kCatalogueWorkName;
 constexpr uint16_t kAboutLogo = 610, kAboutRule = 611, kAboutDate = 612;
 
 void RunSort(HWND dialog) {

@@ -5,6 +5,7 @@
 #include "catalogue/catalogue_codes.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/errorbox/errorbox.h"
+#include "catalogue/kelp_paths.h"
 
 using namespace plat;
 
@@ -171,8 +172,20 @@ bool ReplaceCatalogue(HWND window, const std::string &workPath) {
     return ReplaceTable(window, workPath, State().cataloguePath);
 }
 
+std::string SetAsidePath(const std::string &workPath) { return workPath.substr(0, workPath.rfind('.')) + ".OLD"; }
+
+void RecoverSetAsideTables() {
+    const LibraryState &s = State();
+    const std::pair<std::string, std::string> tables[] = {
+        {s.cataloguePath, SetAsidePath(s.kelpDir + kCatalogueWorkName)},
+        {s.iconPath, SetAsidePath(s.kelpDir + kIconWorkName)},
+    };
+    for (const auto &[table, setAside] : tables)
+        if (!DosFileExists(table) && DosFileExists(setAside)) RenameFile(setAside, table);
+}
+
 bool ReplaceTable(HWND window, const std::string &workPath, const std::string &catalogue) {
-    std::string backup = workPath.substr(0, workPath.rfind('.')) + ".OLD";
+    std::string backup = SetAsidePath(workPath);
     auto report = [&](const std::string &path) {
         errorbox::RecordErrorPath(path.c_str());
         errorbox::ShowCatalogueError(window, uint16_t(CrtLastError()), errorbox::kDosError, 1, 1);

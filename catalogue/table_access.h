@@ -62,6 +62,13 @@ bool AppendRecord(bool stamp);
 bool ReplaceCatalogue(plat::HWND window, const std::string &workPath);
 // The same for any table: `workPath` takes the name `tablePath`.
 bool ReplaceTable(plat::HWND window, const std::string &workPath, const std::string &tablePath);
+// Where ReplaceTable sets the old table aside while the work table takes its name: the work
+// table's name with ".OLD" ("_KELP2.OLD", "_KELP2IC.OLD").
+std::string SetAsidePath(const std::string &workPath);
+// A run stopped between the two renames of a replacement (a kill, a power cut) leaves the table
+// only under its set-aside name: at start-up a missing catalogue or icon table is given back
+// from there, before anything asks whether it exists.
+void RecoverSetAsideTables();
 
 uint32_t RecordCount();
 

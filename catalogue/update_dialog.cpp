@@ -35,7 +35,7 @@ constexpr uint16_t kWarningText = 551, kHeading = 466, kTakenBack = 465, kToDele
 constexpr uint16_t kCodeStartRead = 0x3210, kCodeStartAdd = 0x3212, kCodeNoForms = 0x3216,
                    kCodeLocatedRead = 0x3217, kCodeUndeleteRead = 0x3218, kCodeUndeleteAdd = 0x3219,
                    kCodeUndeleteDelete = 0x321A;
-constexpr const char *kWorkName = "_KELP2.DBF";
+constexpr const char *kWorkName = kCatalogueWorkName;
 constexpr const char *kReportName = "UPDATE.TXT";
 constexpr const char *kPackName = "_KELP2PK.DBF";
 

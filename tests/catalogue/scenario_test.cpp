@@ -190,6 +190,26 @@ TEST(CatalogueScenario, TheUpdateDeletesNoFileOutsideTheKelpDirectory) {
     EXPECT_NE(veltest::ReadText(dir.path() + "/KELP/UPDATE.TXT").find("K:\\KELP\\..\\OUT.VOR\r\n"), std::string::npos);
 }
 
+// A replacement stopped between its two renames left the tables only under their set-aside
+// names: the next start gives them back their own, and the window opens on them.
+TEST(CatalogueScenario, TablesLeftSetAsideAreGivenBackAtStart) {
+    TempDir dir;
+    MakeKelp(dir, Fixture("update.list"));
+    const std::string kelp = dir.path() + "/KELP/";
+    const auto catalogue = veltest::ReadBytes(kelp + "KELP2.DBF");
+    const auto icons = veltest::ReadBytes(kelp + "KELP2ICN.DBF");
+    ASSERT_EQ(std::rename((kelp + "KELP2.DBF").c_str(), (kelp + "_KELP2.OLD").c_str()), 0);
+    ASSERT_EQ(std::rename((kelp + "KELP2ICN.DBF").c_str(), (kelp + "_KELP2IC.OLD").c_str()), 0);
+    std::string script = dir.Write("back.vel", "call VELZEB.SYS VELKELPSYS host w:1 w:0 l:0 -> atom\n"
+                                               "expect caption \"KELP [Kelpdesk] - File Manager\"\npress 2\n");
+    auto run = RunHost(dir, "--script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(veltest::ReadBytes(kelp + "KELP2.DBF"), catalogue);
+    EXPECT_EQ(veltest::ReadBytes(kelp + "KELP2ICN.DBF"), icons);
+    EXPECT_FALSE(veltest::HostExists(kelp + "_KELP2.OLD"));
+    EXPECT_FALSE(veltest::HostExists(kelp + "_KELP2IC.OLD"));
+}
+
 TEST(CatalogueScenario, TheFirstRunCreatesTheCatalogueFromTheFormFiles) {
     TempDir dir;
     std::string list = veltest::ReadText(Fixture("update.list")) + "without|catalogue\n";
