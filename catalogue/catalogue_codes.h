@@ -49,6 +49,30 @@ enum FailureCode : uint16_t {
     kCodeSeek = 0x30D7,
     // categories
     kCodeIconRead = 0x3110,
+    // delete, undelete, lock and unlock: reading the selected record, filling the category list
+    kCodeMarkStartRead = 0x3130,
+    kCodeMarkStartList = 0x3131,
+    kCodeDeleteRead = 0x3100,
+    kCodeDeleteList = 0x3101,
+    kCodeLockRead = 0x3150,
+    kCodeLockList = 0x3151,
+    kCodeUnlockRead = 0x3160,
+    kCodeUnlockList = 0x3161,
+    kCodeUndeleteRead = 0x3170,
+    kCodeUndeleteList = 0x3171,
+    // add and remove category
+    kCodeAddCategoryRead = 0x3180,
+    kCodeAddCategoryOpen = 0x3181,
+    kCodeAddCategorySelection = 0x3182,
+    kCodeRemoveCategoryFill = 0x3190,
+    kCodeRemoveCategorySelection = 0x3191,
+    // add and remove form
+    kCodeAddFormRead = 0x31A0,
+    kCodeAddFormFill = 0x31A1,
+    kCodeAddFormSelection = 0x31A2,
+    kCodeRemoveFormRead = 0x31B0,
+    kCodeRemoveFormFill = 0x31B1,
+    kCodeRemoveFormSelection = 0x31B2,
     // search display
     kCodeSearchOpenRead = 0x3120,
     // last-saved time
@@ -57,12 +81,24 @@ enum FailureCode : uint16_t {
     kCodeIconReadDrawing = 0x31C0,
     kCodeScrollBitmap = 0x31C1,
     kCodeCacheBitmap = 0x31C2,
+    // change category icon
+    kCodeIconPictureRead = 0x31D0,
+    kCodeIconStartDirectory = 0x31E0,
+    kCodeIconDialogDirectory = 0x31E1,
     // print list: one record
     kCodePrintRecordRead = 0x31F0,
     kCodePrintBlockPageEnd = 0x31F1,
     kCodePrintBlockDocEnd = 0x31F2,
     // form files
     kCodeNotFormFile = 0x3200,
+    // the catalogue update
+    kCodeUpdateStartRead = 0x3210,
+    kCodeUpdateStartAdd = 0x3212,
+    kCodeUpdateNoForms = 0x3216,
+    kCodeUpdateLocatedRead = 0x3217,
+    kCodeUpdateUndeleteRead = 0x3218,
+    kCodeUpdateUndeleteAdd = 0x3219,
+    kCodeUpdateUndeleteDelete = 0x321A,
 };
 
 }  // namespace catalogue

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_codes.h"
 #include "catalogue/catalogue_procs.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/compare_text.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr uint16_t kExistingList = 511, kNewOption = 512, kExistingOption = 513, kNewEdit = 514;
 constexpr uint16_t kSelectedOption = 460, kChosenOption = 461, kRemoveList = 465;
-constexpr uint16_t kCodeAddRead = 0x3180, kCodeAddOpen = 0x3181, kCodeAddSelection = 0x3182,
-                   kCodeRemoveFill = 0x3190, kCodeRemoveSelection = 0x3191;
 
 std::vector<std::string> gOffered;  // the 30-character names offered by Add category
 uint16_t gRemoveOption = kSelectedOption;
@@ -48,10 +47,10 @@ bool StartAdd(HWND dialog) {
     CentreOver(dialog, Main().window);
     gOffered.clear();
     if (!OpenTable(kOpenRead, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) {
-        Report(dialog, kCodeAddOpen);
+        Report(dialog, kCodeAddCategoryOpen);
         return false;
     }
-    bool read = ForEachCatalogueRecord(dialog, kCodeAddRead, [&](int32_t, CatalogueRecord &r) {
+    bool read = ForEachCatalogueRecord(dialog, kCodeAddCategoryRead, [&](int32_t, CatalogueRecord &r) {
         std::string name(r.category, sizeof r.category);
         bool offered = InCategoryList(name.c_str());
         for (const std::string &o : gOffered) offered = offered || EqualNoCase(o.data(), name.data(), 30);
@@ -99,7 +98,7 @@ int16_t Add(HWND dialog) {
         for (size_t i = 0; i < gOffered.size(); ++i) {
             LRESULT selected = SendDlgItemMessage(dialog, kExistingList, LB_GETSEL, WPARAM(i), 0);
             if (selected < 0) {
-                Report(dialog, kCodeAddSelection);
+                Report(dialog, kCodeAddCategorySelection);
                 return 2;
             }
             if (selected > 0) names.push_back(gOffered[i]);
@@ -157,7 +156,7 @@ bool StartRemove(HWND dialog) {
     for (int i = 0; i <= list.last; ++i)
         if (SendDlgItemMessage(dialog, kRemoveList, LB_ADDSTRING, 0,
                                reinterpret_cast<LPARAM>(SingleAmpersands(list.entries[i]).c_str())) < 0) {
-            Report(dialog, kCodeRemoveFill);
+            Report(dialog, kCodeRemoveCategoryFill);
             return false;
         }
     EnableWindow(GetDlgItem(dialog, kRemoveList), false);
@@ -185,7 +184,7 @@ int16_t Remove(HWND dialog) {
         for (int i = 0; i <= State().categories.last; ++i) {
             LRESULT selected = SendDlgItemMessage(dialog, kRemoveList, LB_GETSEL, WPARAM(i), 0);
             if (selected < 0) {
-                Report(dialog, kCodeRemoveSelection);
+                Report(dialog, kCodeRemoveCategorySelection);
                 return 2;
             }
             if (selected > 0) marked.push_back(i);

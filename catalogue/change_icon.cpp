@@ -53,7 +53,6 @@ static_assert(offsetof(IconFileRequest, hook) == 44);
 
 using FileDialogProc = int16_t (*)(HWND, HINSTANCE, uint16_t, IconFileRequest *);
 constexpr uint16_t kFileDialogOrdinal = 48, kDialogStarts = 700, kDialogHelp = 204;
-constexpr uint16_t kCodePictureRead = 0x31D0, kCodeStartDirectory = 0x31E0, kCodeDialogDirectory = 0x31E1;
 
 std::string gStartDirectory;
 
@@ -72,7 +71,7 @@ void ChangeCategoryIcon(HWND window) {
     char path[130] = {};
     if (!OpenTable(kOpenRead, 1, kSeekStay, 0, State().iconPath, kIconLayout)) return;
     if (!ReadRecordAt(m.selected)) {
-        errorbox::ShowCatalogueError(window, kCodePictureRead, errorbox::kFailureCode, 1, 1);
+        errorbox::ShowCatalogueError(window, kCodeIconPictureRead, errorbox::kFailureCode, 1, 1);
         return;
     }
     IconRecord icon;
@@ -135,13 +134,13 @@ int16_t catalogue::IconFileHook(HWND dialog, uint16_t message, WPARAM wParam, LP
     if (wParam == kDialogHelp) {
         std::string dialogDirectory = CurrentDirectory();
         if (!SetCurrentDirectory(gStartDirectory)) {
-            errorbox::ShowCatalogueError(dialog, kCodeStartDirectory, errorbox::kFailureCode, 1, 0);
+            errorbox::ShowCatalogueError(dialog, kCodeIconStartDirectory, errorbox::kFailureCode, 1, 0);
             return 1;
         }
         errorbox::ShowHelp(dialog, 0, 23, 3);
         gStartDirectory = CurrentDirectory();
         if (!SetCurrentDirectory(dialogDirectory))
-            errorbox::ShowCatalogueError(dialog, kCodeDialogDirectory, errorbox::kFailureCode, 1, 0);
+            errorbox::ShowCatalogueError(dialog, kCodeIconDialogDirectory, errorbox::kFailureCode, 1, 0);
         return 1;
     }
     return 0;

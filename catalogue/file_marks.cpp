@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_codes.h"
 #include "catalogue/catalogue_procs.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/compare_text.h"
@@ -26,17 +27,16 @@ enum class MarkKind { Lock = 1, Unlock = 2, Delete = 3, Undelete = 4 };
 constexpr uint16_t kOptionSelected = 460, kOptionCategories = 461, kOptionAll = 462, kTitleValue = 463,
                    kFileValue = 464, kCategoryChoice = 465, kTitleLabel467 = 467, kFileLabel = 468,
                    kCategoryLabel = 469, kDeleteNote = 560;
-constexpr uint16_t kCodeStartRead = 0x3130, kCodeStartList = 0x3131;
 
 struct KindCodes {
     uint16_t read, list, helpTopic;
 };
 KindCodes CodesOf(MarkKind kind) {
     switch (kind) {
-    case MarkKind::Lock: return {0x3150, 0x3151, 11};
-    case MarkKind::Unlock: return {0x3160, 0x3161, 12};
-    case MarkKind::Delete: return {0x3100, 0x3101, 13};
-    case MarkKind::Undelete: return {0x3170, 0x3171, 14};
+    case MarkKind::Lock: return {kCodeLockRead, kCodeLockList, 11};
+    case MarkKind::Unlock: return {kCodeUnlockRead, kCodeUnlockList, 12};
+    case MarkKind::Delete: return {kCodeDeleteRead, kCodeDeleteList, 13};
+    case MarkKind::Undelete: return {kCodeUndeleteRead, kCodeUndeleteList, 14};
     }
     return {0, 0, 0};
 }
@@ -114,7 +114,7 @@ bool PrepareFileDialog(HWND dialog, MarkKind kind) {
     if (record >= 0) {
         if (!OpenTable(kOpenRead, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) return false;
         if (!ReadRecordAt(record)) {
-            Report(dialog, kCodeStartRead);
+            Report(dialog, kCodeMarkStartRead);
             return false;
         }
         CatalogueRecord r;
@@ -137,7 +137,7 @@ bool PrepareFileDialog(HWND dialog, MarkKind kind) {
     const CategoryList &list = State().categories;
     for (int i = 0; i <= list.last; ++i)
         if (SendDlgItemMessage(dialog, kCategoryChoice, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(list.entries[i])) < 0) {
-            Report(dialog, kCodeStartList);
+            Report(dialog, kCodeMarkStartList);
             return false;
         }
     return true;

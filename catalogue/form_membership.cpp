@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/catalogue_codes.h"
 #include "catalogue/catalogue_procs.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/compare_text.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr uint16_t kAddTitle = 531, kAddFile = 533, kAddList = 535, kRemoveTitle = 541, kRemoveFile = 543,
                    kRemoveList = 545;
-constexpr uint16_t kCodeAddRead = 0x31A0, kCodeAddFill = 0x31A1, kCodeAddSelection = 0x31A2,
-                   kCodeRemoveRead = 0x31B0, kCodeRemoveFill = 0x31B1, kCodeRemoveSelection = 0x31B2;
 
 struct Membership {
     CatalogueRecord source{};        // the record copied by Add form
@@ -65,7 +64,7 @@ bool StartAddForm(HWND dialog) {
     CentreOver(dialog, Main().window);
     gForm = Membership{};
     CatalogueRecord selected;
-    if (!ReadSelected(dialog, kCodeAddRead, &selected)) return false;
+    if (!ReadSelected(dialog, kCodeAddFormRead, &selected)) return false;
     std::string title(selected.title, sizeof selected.title);
     DoubleAmpersands(title, sizeof selected.title + 1);
     SetDlgItemText(dialog, kAddTitle, title.c_str());
@@ -74,7 +73,7 @@ bool StartAddForm(HWND dialog) {
     bool candidate[kMaxCategories];
     std::fill(candidate, candidate + kMaxCategories, true);
     gForm.source = selected;
-    bool read = ForEachCatalogueRecord(dialog, kCodeAddRead, [&](int32_t, CatalogueRecord &r) {
+    bool read = ForEachCatalogueRecord(dialog, kCodeAddFormRead, [&](int32_t, CatalogueRecord &r) {
         if (!SameFile(r, selected) || r.display != ' ') return true;
         gForm.source = r;
         for (int i = 0; i <= list.last; ++i)
@@ -87,7 +86,7 @@ bool StartAddForm(HWND dialog) {
         if (!candidate[i]) continue;
         gForm.names.emplace_back(list.entries[i], 30);
         if (SendDlgItemMessage(dialog, kAddList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(list.entries[i])) < 0) {
-            Report(dialog, kCodeAddFill);
+            Report(dialog, kCodeAddFormFill);
             return false;
         }
     }
@@ -99,7 +98,7 @@ int16_t AddForm(HWND dialog) {
     for (size_t i = 0; i < gForm.names.size(); ++i) {
         LRESULT selected = SendDlgItemMessage(dialog, kAddList, LB_GETSEL, WPARAM(i), 0);
         if (selected < 0) {
-            Report(dialog, kCodeAddSelection);
+            Report(dialog, kCodeAddFormSelection);
             return 2;
         }
         if (selected > 0) chosen.push_back(gForm.names[i]);
@@ -134,12 +133,12 @@ bool StartRemoveForm(HWND dialog) {
     CentreOver(dialog, Main().window);
     gForm = Membership{};
     CatalogueRecord selected;
-    if (!ReadSelected(dialog, kCodeRemoveRead, &selected)) return false;
+    if (!ReadSelected(dialog, kCodeRemoveFormRead, &selected)) return false;
     SetDlgItemText(dialog, kRemoveTitle, TrimmedField(selected.title, sizeof selected.title).c_str());
     SetDlgItemText(dialog, kRemoveFile, (TrimmedField(selected.fileName, 8) + kFormExtension).c_str());
     gForm.source = selected;
     bool filled = true;
-    bool read = ForEachCatalogueRecord(dialog, kCodeRemoveRead, [&](int32_t, CatalogueRecord &r) {
+    bool read = ForEachCatalogueRecord(dialog, kCodeRemoveFormRead, [&](int32_t, CatalogueRecord &r) {
         if (r.display != ' ' || std::memcmp(r.fileName, selected.fileName, 8) != 0) return true;
         gForm.names.emplace_back(r.category, 30);
         filled = SendDlgItemMessage(dialog, kRemoveList, LB_ADDSTRING, 0,
@@ -148,7 +147,7 @@ bool StartRemoveForm(HWND dialog) {
     });
     if (!read) return false;
     if (!filled) {
-        Report(dialog, kCodeRemoveFill);
+        Report(dialog, kCodeRemoveFormFill);
         return false;
     }
     CloseTable();
@@ -165,7 +164,7 @@ int16_t RemoveForm(HWND dialog) {
     for (size_t i = 0; i < gForm.names.size(); ++i) {
         LRESULT selected = SendDlgItemMessage(dialog, kRemoveList, LB_GETSEL, WPARAM(i), 0);
         if (selected < 0) {
-            Report(dialog, kCodeRemoveSelection);
+            Report(dialog, kCodeRemoveFormSelection);
             return 2;
         }
         if (selected > 0) chosen.push_back(gForm.names[i]);
@@ -177,7 +176,7 @@ int16_t RemoveForm(HWND dialog) {
     if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) return 2;
     bool written = true;
     std::vector<std::pair<int32_t, CatalogueRecord>> changed;  // each record taken, as it was
-    bool read = ForEachCatalogueRecord(dialog, kCodeRemoveRead, [&](int32_t n, CatalogueRecord &r) {
+    bool read = ForEachCatalogueRecord(dialog, kCodeRemoveFormRead, [&](int32_t n, CatalogueRecord &r) {
         if (std::memcmp(r.fileName, gForm.source.fileName, 8) != 0) return true;
         bool taken = false;
         for (const std::string &c : chosen) taken = taken || EqualNoCase(r.category, c.data(), 30);

@@ -32,9 +32,6 @@ namespace catalogue {
 namespace {
 
 constexpr uint16_t kWarningText = 551, kHeading = 466, kTakenBack = 465, kToDelete = 550, kUndeleteForm = 552;
-constexpr uint16_t kCodeStartRead = 0x3210, kCodeStartAdd = 0x3212, kCodeNoForms = 0x3216,
-                   kCodeLocatedRead = 0x3217, kCodeUndeleteRead = 0x3218, kCodeUndeleteAdd = 0x3219,
-                   kCodeUndeleteDelete = 0x321A;
 constexpr const char *kWorkName = kCatalogueWorkName;
 constexpr const char *kReportName = "UPDATE.TXT";
 constexpr const char *kPackName = "_KELP2PK.DBF";
@@ -121,7 +118,7 @@ bool Start(HWND dialog) {
     if (!OpenTable(kOpenRead, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return false;
     gRun.recordCount = RecordCount();
     bool added = true;
-    bool read = ForEachCatalogueRecord(dialog, kCodeStartRead, [&](int32_t, CatalogueRecord &r) {
+    bool read = ForEachCatalogueRecord(dialog, kCodeUpdateStartRead, [&](int32_t, CatalogueRecord &r) {
         if (r.deleted != kDeletedMark || r.display != ' ') return true;
         std::string name(r.fileName, sizeof r.fileName);
         for (const std::string &item : Items(dialog, kToDelete))
@@ -132,7 +129,7 @@ bool Start(HWND dialog) {
     });
     if (!read) return false;
     if (!added) {
-        Report(dialog, kCodeStartAdd);
+        Report(dialog, kCodeUpdateStartAdd);
         return false;
     }
     CloseTable();
@@ -147,11 +144,11 @@ void UndeleteForms(HWND dialog) {
         if (SendDlgItemMessage(dialog, kToDelete, LB_GETSEL, WPARAM(i), 0) <= 0) continue;
         char text[128] = {};
         if (SendDlgItemMessage(dialog, kToDelete, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text)) < 0)
-            return Report(dialog, kCodeUndeleteRead), (void)EndDialog(dialog, 2);
+            return Report(dialog, kCodeUpdateUndeleteRead), (void)EndDialog(dialog, 2);
         if (SendDlgItemMessage(dialog, kTakenBack, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)) < 0)
-            return Report(dialog, kCodeUndeleteAdd), (void)EndDialog(dialog, 2);
+            return Report(dialog, kCodeUpdateUndeleteAdd), (void)EndDialog(dialog, 2);
         if (SendDlgItemMessage(dialog, kToDelete, LB_DELETESTRING, WPARAM(i), 0) < 0)
-            return Report(dialog, kCodeUndeleteDelete), (void)EndDialog(dialog, 2);
+            return Report(dialog, kCodeUpdateUndeleteDelete), (void)EndDialog(dialog, 2);
     }
     if (SendDlgItemMessage(dialog, kToDelete, LB_GETCOUNT, 0, 0) == 0)
         EnableWindow(GetDlgItem(dialog, kUndeleteForm), false);
@@ -170,7 +167,7 @@ bool TakeBack(HWND dialog) {
     if (back.empty()) return true;
     if (!OpenTable(kOpenReadWrite, 1, kSeekRecord, 0, State().cataloguePath, kCatalogueLayout)) return false;
     bool written = true;
-    bool read = ForEachCatalogueRecord(dialog, kCodeStartRead, [&](int32_t n, CatalogueRecord &r) {
+    bool read = ForEachCatalogueRecord(dialog, kCodeUpdateStartRead, [&](int32_t n, CatalogueRecord &r) {
         if (r.deleted != kDeletedMark || r.display != ' ') return true;
         for (const std::string &item : back)
             if (CompareNoCase(item.substr(0, 8).c_str(), std::string(r.fileName, 8).c_str()) == 0)
@@ -240,7 +237,7 @@ bool CopyRecordsOf(HWND dialog, EngineBridge &engine, const std::string &fileNam
         if (found == 0) break;
         if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) return *ok = false;
         if (!ReadRecordAt(found - 1)) {
-            Report(dialog, kCodeLocatedRead);
+            Report(dialog, kCodeUpdateLocatedRead);
             return *ok = false;
         }
         CatalogueRecord r;
@@ -276,7 +273,7 @@ void Undo() {
 bool ReportMissing(HWND dialog, const std::string &packed) {
     if (!OpenTable(kOpenRead, 1, kSeekRecord, 0, packed, kCatalogueLayout)) return true;
     std::string lines;
-    ForEachCatalogueRecord(dialog, kCodeLocatedRead, [&](int32_t, CatalogueRecord &r) {
+    ForEachCatalogueRecord(dialog, kCodeUpdateLocatedRead, [&](int32_t, CatalogueRecord &r) {
         lines += State().kelpDir + BaseName(r.fileName) + kFormExtension + "\r\n";
         return true;
     });
@@ -329,7 +326,7 @@ int16_t Continue(HWND dialog) {
     if (!WriteEmptyTable(dialog, WorkPath(), kCatalogueLayout)) return 2;
     FindData found;
     if (!FindFirstFile(State().kelpDir + kFormPattern, kAttrNormal | kAttrReadOnly | kAttrArchive, &found)) {
-        Report(dialog, kCodeNoForms);
+        Report(dialog, kCodeUpdateNoForms);
         Undo();
         return 2;
     }
