@@ -1,16 +1,4 @@
 // Change Category Icon: the host's file dialog picks another picture for the selected category.
-//
-// The request the host's file dialog (ordinal 48 of VELHOST) takes; each far pointer of the
-// original widened to 8 bytes moves what follows it by 4:
-//   offset size field
-//   0      2    zero
-//   2      2    sixteen         16
-//   4      8    reserved        zero
-//   12     8    title
-//   20     8    fileName        130 bytes: the current picture path, then the chosen one
-//   28     8    filter          "*.TIF,*.BMP,*.PCX"
-//   36     8    fileNameAgain   the same buffer
-//   44     8    hook            VELZEBCHANGEICONFILENAME
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -20,6 +8,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/compare_text.h"
 #include "catalogue/errorbox/errorbox.h"
+#include "catalogue/icon_file_request.h"
 #include "catalogue/kelp_paths.h"
 #include "catalogue/main_window.h"
 #include "catalogue/table_access.h"
@@ -32,27 +21,7 @@ namespace catalogue {
 
 namespace {
 
-#pragma pack(push, 1)
-struct IconFileRequest {
-    uint16_t zero;
-    uint16_t sixteen;
-    uint8_t reserved[8];
-    const char *title;
-    char *fileName;
-    const char *filter;
-    char *fileNameAgain;
-    DLGPROC hook;
-};
-#pragma pack(pop)
-static_assert(sizeof(IconFileRequest) == 52);
-static_assert(offsetof(IconFileRequest, title) == 12);
-static_assert(offsetof(IconFileRequest, fileName) == 20);
-static_assert(offsetof(IconFileRequest, filter) == 28);
-static_assert(offsetof(IconFileRequest, fileNameAgain) == 36);
-static_assert(offsetof(IconFileRequest, hook) == 44);
-
 using FileDialogProc = int16_t (*)(HWND, HINSTANCE, uint16_t, IconFileRequest *);
-constexpr uint16_t kFileDialogOrdinal = 48, kDialogStarts = 700, kDialogHelp = 204;
 
 std::string gStartDirectory;
 
@@ -68,7 +37,7 @@ void ChangeCategoryIcon(HWND window) {
     MainWindowState &m = Main();
     const CategoryList &list = State().categories;
     if (list.last < 0) return;
-    char path[130] = {};
+    char path[kIconFileNameBuffer] = {};
     if (!OpenTable(kOpenRead, 1, kSeekStay, 0, State().iconPath, kIconLayout)) return;
     if (!ReadRecordAt(m.selected)) {
         errorbox::ShowCatalogueError(window, kCodeIconPictureRead, errorbox::kFailureCode, 1, 1);
@@ -88,7 +57,7 @@ void ChangeCategoryIcon(HWND window) {
     request.fileNameAgain = path;
     request.hook = IconFileHook;
     HINSTANCE host = m.host;
-    auto dialog = host ? reinterpret_cast<FileDialogProc>(GetModuleProcByOrdinal(host, kFileDialogOrdinal)) : nullptr;
+    auto dialog = host ? reinterpret_cast<FileDialogProc>(GetModuleProcByOrdinal(host, kIconFileDialogOrdinal)) : nullptr;
     if (!dialog || dialog(window, State().instance, 0, &request) == 0) return;
     path[sizeof path - 1] = '\0';
     if (CompareNoCase(path, current.c_str()) == 0) return;
@@ -127,11 +96,11 @@ using namespace catalogue;
 // was current when the dialog started.
 int16_t catalogue::IconFileHook(HWND dialog, uint16_t message, WPARAM wParam, LPARAM) {
     if (message != WM_COMMAND) return 0;
-    if (wParam == kDialogStarts) {
+    if (wParam == kIconDialogStarts) {
         gStartDirectory = CurrentDirectory();
         return 1;
     }
-    if (wParam == kDialogHelp) {
+    if (wParam == kIconDialogHelp) {
         std::string dialogDirectory = CurrentDirectory();
         if (!SetCurrentDirectory(gStartDirectory)) {
             errorbox::ShowCatalogueError(dialog, kCodeIconStartDirectory, errorbox::kFailureCode, 1, 0);

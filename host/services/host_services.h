@@ -16,49 +16,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "catalogue/icon_file_request.h"
 #include "platform/platform.h"
 
 namespace velhost {
 
-// The request of the file dialog (32 bytes on the original; each far pointer widened to 8 bytes
-// moves what follows it by 4):
-//
-//   offset size field
-//   0      2    zero
-//   2      2    sixteen         always 16
-//   4      8    reserved        zero
-//   12     8    title           the dialog's caption
-//   20     8    fileName        130 bytes: the current path on entry, the chosen one on return
-//   28     8    filter          "*.TIF,*.BMP,*.PCX": the patterns listed
-//   36     8    fileNameAgain   the same buffer
-//   44     8    hook            called first with every message of the dialog; nonzero: handled
-#pragma pack(push, 1)
-struct IconFileRequest {
-    uint16_t zero;
-    uint16_t sixteen;
-    uint8_t reserved[8];
-    const char *title;
-    char *fileName;
-    const char *filter;
-    char *fileNameAgain;
-    plat::DLGPROC hook;
-};
-#pragma pack(pop)
-static_assert(sizeof(IconFileRequest) == 52);
-static_assert(offsetof(IconFileRequest, sixteen) == 2);
-static_assert(offsetof(IconFileRequest, reserved) == 4);
-static_assert(offsetof(IconFileRequest, title) == 12);
-static_assert(offsetof(IconFileRequest, fileName) == 20);
-static_assert(offsetof(IconFileRequest, filter) == 28);
-static_assert(offsetof(IconFileRequest, fileNameAgain) == 36);
-static_assert(offsetof(IconFileRequest, hook) == 44);
+// The request of the file dialog is the catalogue's (catalogue/icon_file_request.h).
+using IconFileRequest = catalogue::IconFileRequest;
 
-inline constexpr size_t kFileNameBuffer = 130;
+inline constexpr size_t kFileNameBuffer = catalogue::kIconFileNameBuffer;
 // The longest path the dialog hands back: the catalogue keeps it in a field of 128 characters.
 inline constexpr size_t kLongestChosenPath = 128;
-// The file dialog's controls; its Help button is 204, and the hook first gets command 700.
+// The file dialog's controls; its Help button and the command the hook first gets are the
+// catalogue's.
 inline constexpr uint16_t kFileNameEdit = 1152, kFileList = 1120, kDirectoryList = 1121, kDirectoryText = 1088,
-                          kFilterText = 1089, kFileHelp = 204, kFileDialogStart = 700;
+                          kFilterText = 1089, kFileHelp = catalogue::kIconDialogHelp,
+                          kFileDialogStart = catalogue::kIconDialogStarts;
 
 // The WIN.INI switch of ordinal 80.
 inline constexpr const char *kHostSection = "VelHost", *kHostMessagesKey = "HostMessages";
