@@ -1,26 +1,16 @@
 #include "print_run_support.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace prntest {
 
-PrintScratch::PrintScratch(const std::string &defaultPrinter) {
-    std::filesystem::create_directories(spool());
-    SetDefaultPrinter(defaultPrinter);
-}
+namespace {
+std::string DeviceIni(const std::string &device) { return "[windows]\ndevice=" + device + "\n"; }
+}  // namespace
 
-void PrintScratch::SetDefaultPrinter(const std::string &device) const {
-    veltest::WriteText(file("WIN.INI"), "[VelPrint]\nSpoolDir=" + spool() + "\n[windows]\ndevice=" + device + "\n");
-}
+PrintScratch::PrintScratch(const std::string &defaultPrinter) : veltest::PrintScratch(DeviceIni(defaultPrinter)) {}
 
-std::vector<std::string> PrintScratch::SpoolFiles() const {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (auto &e : std::filesystem::directory_iterator(spool(), ec)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+void PrintScratch::SetDefaultPrinter(const std::string &device) const { SetIni(DeviceIni(device)); }
 
 std::vector<std::string> PrintScratch::SpoolContents() const {
     std::vector<std::string> contents;

@@ -10,21 +10,19 @@
 #include "platform/platform.h"
 #include "platform/spool.h"
 #include "platform/ui/printer.h"
-#include "support/scratch_dir.h"
+#include "support/print_scratch.h"
 
 namespace prntest {
 
 inline constexpr char kPostScriptPrinter[] = "PostScript Printer,PSCRIPT,LPT1:";
 inline constexpr char kLaserPrinter[] = "LaserJet Series II,HPPCL,LPT1:";
 
-class PrintScratch : public veltest::ScratchDir {
+class PrintScratch : public veltest::PrintScratch {
 public:
     // WIN.INI: [VelPrint] SpoolDir=<scratch>/spool and [windows] device=<defaultPrinter>.
     explicit PrintScratch(const std::string &defaultPrinter = kPostScriptPrinter);
     void SetDefaultPrinter(const std::string &device) const;
-    std::string spool() const { return file("spool"); }
-    // The files in the spool directory, sorted, and the bytes of each.
-    std::vector<std::string> SpoolFiles() const;
+    // The bytes of each file in the spool directory, in the order of SpoolFiles().
     std::vector<std::string> SpoolContents() const;
 };
 

@@ -1,21 +1,9 @@
-// What the printing tests share: a scratch directory whose WIN.INI names a spool directory
-// inside it, and a look at what a spool directory holds.
+// What the printing tests share: the scratch directory with its spool directory.
 #pragma once
-#include <string>
-#include <vector>
-
-#include "support/scratch_dir.h"
+#include "support/print_scratch.h"
 
 namespace printtest {
 
-class PrintScratch : public veltest::ScratchDir {
-public:
-    // WIN.INI gets [VelPrint] SpoolDir=<scratch>/spool plus `moreIni`.
-    explicit PrintScratch(const std::string &moreIni = "");
-    std::string spool() const { return file("spool"); }
-    // The names of the files in the spool directory, sorted.
-    std::vector<std::string> SpoolFiles() const;
-    void SetIni(const std::string &moreIni) const;
-};
+using veltest::PrintScratch;
 
 }  // namespace printtest

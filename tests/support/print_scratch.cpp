@@ -1,9 +1,9 @@
-#include "print_test_support.h"
+#include "print_scratch.h"
 
 #include <algorithm>
 #include <filesystem>
 
-namespace printtest {
+namespace veltest {
 
 PrintScratch::PrintScratch(const std::string &moreIni) {
     std::filesystem::create_directories(spool());
@@ -11,7 +11,7 @@ PrintScratch::PrintScratch(const std::string &moreIni) {
 }
 
 void PrintScratch::SetIni(const std::string &moreIni) const {
-    veltest::WriteText(file("WIN.INI"), "[VelPrint]\nSpoolDir=" + spool() + "\n" + moreIni);
+    WriteText(file("WIN.INI"), "[VelPrint]\nSpoolDir=" + spool() + "\n" + moreIni);
 }
 
 std::vector<std::string> PrintScratch::SpoolFiles() const {
@@ -22,4 +22,4 @@ std::vector<std::string> PrintScratch::SpoolFiles() const {
     return names;
 }
 
-}  // namespace printtest
+}  // namespace veltest
