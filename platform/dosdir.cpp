@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -301,6 +302,9 @@ bool FindFirstFile(std::string_view dosPattern, uint8_t attributeFilter, FindDat
         if (!d) return detail::FailErrno(errno);
         while (dirent *e = readdir(d.get())) search.names.emplace_back(e->d_name);
     }
+    // The host's directory order differs from one file system to the next (hashed on ext4,
+    // newest first on tmpfs); in name order a search gives the same results everywhere.
+    std::sort(search.names.begin(), search.names.end());
     data->searchId = gNextSearchId++;
     Searches().emplace(data->searchId, std::move(search));
     if (Advance(data)) return true;

@@ -55,8 +55,9 @@ struct FindData {
 // in the 8.3 sense (a `*` fills the rest of the name or of the extension; "*.*" matches every
 // name), matched without regard to case. Names that are not 8.3 are matched by the same
 // characters over the whole name. Normal, read-only and archive entries always qualify; hidden,
-// system and directory entries only when their bit is in `attributeFilter`. Results come in
-// directory order, stable for one unchanged directory. No match at all: false with DOS error 2;
+// system and directory entries only when their bit is in `attributeFilter`. Results come in the
+// order of their names (byte by byte), whatever order the host's file system keeps. No match at
+// all: false with DOS error 2;
 // a directory that does not exist: 3.
 VELPLAT_API bool FindFirstFile(std::string_view dosPattern, uint8_t attributeFilter, FindData *data);
 // The next match of the search; false with DOS error 18 when there is none (the search ends).

@@ -107,7 +107,7 @@ TEST(Find, PatternAndAttributeFilter) {
     std::vector<std::string> withDirs = FindAll("forms/*.vor", plat::kAttrDirectory);
     EXPECT_NE(std::find(withDirs.begin(), withDirs.end(), "SUB.VOR"), withDirs.end());
 
-    // The order is the directory's and repeats for an unchanged directory.
+    // The order repeats for an unchanged directory.
     EXPECT_EQ(FindAll("FORMS\\*.*", 0), FindAll("forms\\*.*", 0));
 
     plat::FindData data;
@@ -115,6 +115,17 @@ TEST(Find, PatternAndAttributeFilter) {
     EXPECT_EQ(plat::DosLastError(), plat::kDosFileNotFound);
     EXPECT_FALSE(plat::FindFirstFile("NODIR\\*.*", 0, &data));
     EXPECT_EQ(plat::DosLastError(), plat::kDosPathNotFound);
+}
+
+// Directory order is the host file system's (hashed, newest first, ...): a search gives names in
+// their own order, so that what is built from a search is the same on every host.
+TEST(Find, ResultsComeInNameOrderWhateverTheDirectoryKeeps) {
+    ScratchDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("F" + std::to_string(1000 + i * 7) + ".VOR");
+    for (auto it = names.rbegin(); it != names.rend(); ++it) WriteText(dir.file(*it), *it);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(FindAll("*.VOR", 0), names);
 }
 
 TEST(Find, ResultCarriesSizeAndAttributes) {
