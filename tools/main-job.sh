@@ -15,9 +15,15 @@ build=${1:-build/release}
 job=${2:-catalogue}
 tools=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$build/bin" && pwd)
+# The job is known before any folder is touched: an unknown one must not clear the folder a
+# JAX job may be working in.
 case "$job" in
 catalogue) work=${VEL_MAIN_JOB_DIR:-${TMPDIR:-/tmp}/vel-main-job} ;;
-*) work="$(cd "$build" && pwd)/main-job" ;;
+jax) work="$(cd "$build" && pwd)/main-job" ;;
+*)
+    echo "usage: bash tools/main-job.sh BUILD_DIR [catalogue|jax]" >&2
+    exit 2
+    ;;
 esac
 rm -rf "$work"
 mkdir -p "$work"
@@ -90,8 +96,4 @@ jax_job() {
 case "$job" in
 catalogue) catalogue_job ;;
 jax) jax_job ;;
-*)
-    echo "usage: bash tools/main-job.sh BUILD_DIR [catalogue|jax]" >&2
-    exit 2
-    ;;
 esac

@@ -51,11 +51,23 @@ TEST(MainJob, TheJaxDemonstrationIsTheSecondJob) {
     EXPECT_NE(run.out.find("PACK KELP2"), std::string::npos) << run.out;
 }
 
+// An unknown job touches no folder: it must not clear the one a JAX job may be working in. The
+// build folder here is the scratch directory's own, its bin the real one, so no other test's
+// folder is in play.
 TEST(MainJob, AnUnknownJobIsAUsageError) {
     veltest::ScratchDir dir;
-    JobRun run = MainJob(dir, "nosuch", "");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.out.find("usage: bash tools/main-job.sh BUILD_DIR [catalogue|jax]"), std::string::npos) << run.out;
+    const std::string build = dir.path() + "/build", marker = build + "/main-job/MARKER";
+    ASSERT_EQ(std::system(("mkdir -p '" + build + "/main-job' && ln -s '" + VEL_BIN_DIR + "' '" + build +
+                           "/bin' && : >'" + marker + "'")
+                              .c_str()),
+              0);
+    std::string command = "bash '" + std::string(VEL_SOURCE_DIR) + "/tools/main-job.sh' '" + build +
+                          "' nosuch >'" + dir.path() + "/out.txt' 2>&1";
+    int raw = std::system(command.c_str());
+    std::string out = veltest::ReadText(dir.path() + "/out.txt");
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    EXPECT_NE(out.find("usage: bash tools/main-job.sh BUILD_DIR [catalogue|jax]"), std::string::npos) << out;
+    EXPECT_TRUE(veltest::HostExists(marker));
 }
 
 }  // namespace
