@@ -2,10 +2,10 @@
 // module itself (symbols of the linked archives stay hidden) and into the engine's tests.
 #include <cstring>
 
-#include "jax/channelpool.h"
+#include "jax/channel_pool.h"
 #include "jax/command_output.h"
 #include "jax/jaxapi.h"
-#include "jax/jaxentry.h"
+#include "jax/jax_entry.h"
 #include "jax/reports.h"
 #include "platform/api.h"
 

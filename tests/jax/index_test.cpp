@@ -390,7 +390,7 @@ TEST_F(Indexes, LocateAndSortThroughAnIndexWrittenByAnotherTool) {
 
 }  // namespace
 
-#include "jax/indexbuild.h"
+#include "jax/build_index_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "jax/groupfile.h"
+#include "jax/group_file.h"
 
 #include <cstring>
 #include <string>

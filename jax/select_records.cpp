@@ -4,11 +4,11 @@
 #include "jax/commands.h"
 #include "jax/condition.h"
 #include "jax/enginefile.h"
-#include "jax/enginestate.h"
-#include "jax/groupfile.h"
+#include "jax/engine_state.h"
+#include "jax/group_file.h"
 #include "jax/marking.h"
 #include "jax/match.h"
-#include "jax/recordscanner.h"
+#include "jax/record_scanner.h"
 #include "jax/reports.h"
 
 namespace jax {

@@ -11,8 +11,8 @@
 
 #include "jax/commands.h"
 #include "jax/enginefile.h"
-#include "jax/indexbuild.h"
-#include "jax/indexheaderpage.h"
+#include "jax/build_index_file.h"
+#include "jax/index_header_page.h"
 #include "jax/replacement.h"
 #include "jax/reports.h"
 #include "platform/endian.h"

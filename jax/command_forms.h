@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "jax/commandtable.h"
-#include "jax/commandwords.h"
+#include "jax/command_table.h"
+#include "jax/command_words.h"
 #include "jax/jaxapi.h"
 
 namespace jax {

@@ -1,4 +1,4 @@
-#include "jax/indexheaderpage.h"
+#include "jax/index_header_page.h"
 
 #include "tablestore/tablestore.h"
 

@@ -1,5 +1,5 @@
 // INDEX: every record's key, in record order, inserted into a new index file.
-#include "jax/indexbuild.h"
+#include "jax/build_index_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,8 @@
 
 #include "jax/commands.h"
 #include "jax/enginefile.h"
-#include "jax/enginestate.h"
-#include "jax/recordscanner.h"
+#include "jax/engine_state.h"
+#include "jax/record_scanner.h"
 #include "jax/reports.h"
 #include "platform/memory.h"
 #include "platform/msgbox.h"

@@ -1,4 +1,4 @@
-#include "jax/recordscanner.h"
+#include "jax/record_scanner.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "jax/commandtable.h"
+#include "jax/command_table.h"
 
 #include <cstring>
 

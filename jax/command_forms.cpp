@@ -1,11 +1,11 @@
-#include "jax/commandforms.h"
+#include "jax/command_forms.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "jax/commands.h"
-#include "jax/enginestate.h"
+#include "jax/engine_state.h"
 #include "jax/names.h"
 
 namespace jax {

@@ -10,8 +10,8 @@
 
 #include "jax/commands.h"
 #include "jax/enginefile.h"
-#include "jax/outputbuffer.h"
-#include "jax/recordscanner.h"
+#include "jax/output_buffer.h"
+#include "jax/record_scanner.h"
 #include "jax/replacement.h"
 #include "jax/reports.h"
 

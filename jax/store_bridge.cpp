@@ -1,4 +1,4 @@
-#include "jax/storebridge.h"
+#include "jax/store_bridge.h"
 
 #include <cstdint>
 

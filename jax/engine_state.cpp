@@ -1,4 +1,4 @@
-#include "jax/enginestate.h"
+#include "jax/engine_state.h"
 
 #include "jax/command_output.h"
 

@@ -1,8 +1,8 @@
-#include "jax/channelpool.h"
+#include "jax/channel_pool.h"
 
 #include <cstdlib>
 
-#include "jax/storebridge.h"
+#include "jax/store_bridge.h"
 #include "platform/memory.h"
 
 namespace jax {

@@ -1,4 +1,4 @@
-#include "jax/commandwords.h"
+#include "jax/command_words.h"
 
 #include <cstring>
 

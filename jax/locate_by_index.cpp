@@ -6,7 +6,7 @@
 #include "jax/commands.h"
 #include "jax/condition.h"
 #include "jax/enginefile.h"
-#include "jax/indexheaderpage.h"
+#include "jax/index_header_page.h"
 
 namespace jax {
 

@@ -1,4 +1,4 @@
-#include "jax/outputbuffer.h"
+#include "jax/output_buffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,13 +3,13 @@
 // Every call is bracketed by the record interface's save (131) and select (132) messages, so
 // that a command never disturbs the channel and positions a record-interface caller holds. No
 // file stays open and no working block stays held when a call returns.
-#include "jax/commandforms.h"
-#include "jax/commandtable.h"
-#include "jax/commandwords.h"
-#include "jax/enginestate.h"
-#include "jax/jaxentry.h"
+#include "jax/command_forms.h"
+#include "jax/command_table.h"
+#include "jax/command_words.h"
+#include "jax/engine_state.h"
+#include "jax/jax_entry.h"
 #include "jax/names.h"
-#include "jax/storebridge.h"
+#include "jax/store_bridge.h"
 #include "tablestore/tablestore.h"
 
 namespace jax {

@@ -6,9 +6,9 @@
 
 #include "jax/commands.h"
 #include "jax/enginefile.h"
-#include "jax/enginestate.h"
-#include "jax/indexbuild.h"
-#include "jax/indexheaderpage.h"
+#include "jax/engine_state.h"
+#include "jax/build_index_file.h"
+#include "jax/index_header_page.h"
 #include "jax/reports.h"
 
 namespace jax {
