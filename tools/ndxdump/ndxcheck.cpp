@@ -1,5 +1,6 @@
 #include "ndxcheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,16 @@ int Compare(const Report &r, const Options &o, const std::string &a, const std::
         y = std::round(y * scale);
     }
     return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// "unused space not zero in 3 pages (1, 2, 4)", naming the first few pages only.
+std::string UnusedSpaceRemark(const std::vector<uint32_t> &pages) {
+    constexpr size_t kNamed = 8;
+    std::string text = "unused space not zero in " + std::to_string(pages.size()) +
+                       (pages.size() == 1 ? " page (" : " pages (");
+    for (size_t i = 0; i < pages.size() && i < kNamed; ++i)
+        text += (i ? ", " : "") + std::to_string(pages[i]);
+    return text + (pages.size() > kNamed ? ", ...)" : ")");
 }
 
 }  // namespace
@@ -102,6 +113,9 @@ Report Check(const std::string &hostPath, const Options &o) {
     std::string previousKey;
     bool havePrevious = false;
     std::vector<std::pair<std::string, uint32_t>> &leafKeys = r.leafKeys;
+    // Pages whose bytes behind their last entry are not zero: the engine clears that space, other
+    // dBASE tools leave what the buffer held there. Nothing reads it, so it is a remark.
+    std::vector<uint32_t> dirtyPages;
     // Visits page `n` at `level`; gives whether it could be read; *highest gets its subtree's
     // highest key.
     std::function<bool(uint32_t, int, std::string *)> visit = [&](uint32_t n, int level, std::string *highest) {
@@ -140,11 +154,7 @@ Report Check(const std::string &hostPath, const Options &o) {
             page.entries.push_back(entry);
         }
         uint32_t used = 4 + page.count * r.entrySize + (page.leaf ? 0 : 4);
-        for (uint32_t i = used; i < 512; ++i)
-            if (p[i] != 0) {
-                problem(where + " unused space not zero");
-                break;
-            }
+        if (std::any_of(p + used, p + 512, [](uint8_t b) { return b != 0; })) dirtyPages.push_back(n);
         r.pages.push_back(page);
         if (page.leaf) {
             if (leafDepth < 0) leafDepth = level;
@@ -199,6 +209,10 @@ Report Check(const std::string &hostPath, const Options &o) {
     std::string highest;
     visit(r.root, 0, &highest);
     r.depth = leafDepth + 1;
+    if (!dirtyPages.empty()) {
+        std::sort(dirtyPages.begin(), dirtyPages.end());
+        remark(UnusedSpaceRemark(dirtyPages));
+    }
     if (seen.size() != r.nextFree - 1 && r.problems.empty())
         problem(std::to_string(r.nextFree - 1 - seen.size()) + " pages below nextFree not in the tree");
     return r;

@@ -1,7 +1,7 @@
 // Reads an index file (.NDX) on its own, without the engine, and checks the tree: page numbers
 // below nextFree, each page reached once, counts within keysPerPage, every page but the root at
 // least half full, every leaf at one depth, keys in order across pages, every separator the
-// highest key of its subtree, every page below nextFree in the tree, unused space zero.
+// highest key of its subtree, every page below nextFree in the tree.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,7 +38,8 @@ struct Report {
     std::vector<Page> pages;             // in the order visited (depth first)
     std::vector<std::string> problems;   // empty when every invariant holds
     // What is sound but not as the engine writes it (fewer keys per page than fit, reserved
-    // header bytes in use): printed, not counted against the file.
+    // header bytes in use, bytes left in a page's unused space): printed, not counted against
+    // the file.
     std::vector<std::string> remarks;
     std::vector<std::pair<std::string, uint32_t>> leafKeys;  // every (key, recno) in index order
     bool ok() const { return readable && problems.empty(); }

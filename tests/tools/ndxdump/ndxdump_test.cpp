@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/index_bytes.h"
 #include "support/scratch_dir.h"
 #include "tablestore/tablestore.h"
 
@@ -126,6 +127,74 @@ TEST_F(NdxDump, PagesWithTooFewKeysToHoldATrailingChildAreReadInsideTheFile) {
         Result r = Dump(args + file_);
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find("keysPerPage below 4"), std::string::npos) << r.out;
+    }
+}
+
+// Another dBASE tool's index, written here byte by byte: two leaves of 20 keys (pages 1 and 2)
+// under a branch root (page 3). Bytes such a tool leaves behind a page's last entry are a
+// remark; a broken tree beside them is still a problem.
+TEST(NdxDumpForeign, BytesInUnusedSpaceAreARemarkNotAProblem) {
+    std::vector<std::pair<std::string, uint32_t>> keys;
+    for (uint32_t i = 1; i <= 40; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "K%04u ", i);
+        keys.emplace_back(key, i);
+    }
+    veltest::IndexBytesOptions options;
+    options.keyLength = 6;
+    options.leafFill = 20;
+    const std::vector<uint8_t> clean = veltest::IndexBytes(keys, options);
+    ASSERT_EQ(clean.size(), 4u * 512);
+    // A leaf uses 4 + 20 * 16 = 324 bytes, the root 4 + 16 + 4 = 24 (its one key and the
+    // trailing child).
+    struct Poke {
+        size_t offset;
+        uint32_t value;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Poke> pokes;
+        int status;
+        const char *remark;   // nullptr: none
+        const char *problem;  // nullptr: check ok
+    } cases[] = {
+        {"clean", {}, 0, nullptr, nullptr},
+        {"the first unused byte of a leaf", {{512 + 324, 0x41}}, 0, "unused space not zero in 1 page (1)", nullptr},
+        {"the last byte of a leaf", {{2 * 512 + 508, 0x41000000}}, 0, "unused space not zero in 1 page (2)", nullptr},
+        {"the trailing entry's record number and a leaf",
+         {{3 * 512 + 24, 7}, {512 + 400, 0xFFFFFFFF}}, 0, "unused space not zero in 2 pages (1, 3)", nullptr},
+        {"left bytes and keys out of order",
+         {{512 + 400, 0x20202020}, {512 + 4 + 5 * 16 + 8, 0x5A5A5A5A}}, 1, "unused space not zero in 1 page (1)",
+         "page 1 keys out of order"},
+        {"left bytes and a child beyond nextFree",
+         {{512 + 400, 1}, {3 * 512 + 4 + 16, 9}}, 1, "unused space not zero in 1 page (1)",
+         "page 9 outside 1 to nextFree - 1"},
+    };
+    veltest::ScratchDir scratch;
+    const std::string file = scratch.file("FOREIGN.NDX");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = clean;
+        for (const Poke &p : c.pokes) plat::StoreU32(&bytes[p.offset], p.value);
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+        Result r = Dump(file);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        if (c.status == 0) {
+            EXPECT_NE(r.out.find("keys 40  depth 2  ascending"), std::string::npos) << r.out;
+        }
+        if (c.remark) {
+            EXPECT_NE(r.out.find("remark: " + std::string(c.remark) + "\n"), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.out.find("remark:"), std::string::npos) << r.out;
+        }
+        if (c.problem) {
+            EXPECT_NE(r.out.find("problem: " + std::string(c.problem)), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find("check: ok"), std::string::npos) << r.out;
+        } else {
+            EXPECT_NE(r.out.find("check: ok"), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find("problem:"), std::string::npos) << r.out;
+        }
     }
 }
 
