@@ -7,6 +7,7 @@
 #include "catalogue/catalogue_codes.h"
 #include "catalogue/catalogue_procs.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/command_text.h"
 #include "catalogue/compare_text.h"
 #include "catalogue/dialog_ids.h"
 #include "catalogue/engine_bridge.h"
@@ -82,7 +83,7 @@ bool SortIcons(HWND dialog) {
     EngineBridge engine;
     if (!engine.Attach(dialog)) return false;
     std::string work = State().kelpDir + kIconWorkName;
-    int16_t code = engine.Run("SORT " + State().iconPath + " CATEGORY " + work);
+    int16_t code = engine.Run("SORT " + CommandName(State().iconPath) + " CATEGORY " + CommandName(work));
     engine.Detach();
     if (code != 0) {
         errorbox::ShowCatalogueError(dialog, uint16_t(code), errorbox::kEngineCode, 1, 0);
@@ -117,6 +118,7 @@ int16_t Add(HWND dialog) {
         }
     }
     if (names.empty()) return 1;
+    if (!KelpDirTakesCommands(dialog)) return 2;
     // The new names are appended and then sorted in; should either fail, the table goes back to
     // what it was, so that it never holds an unsorted category.
     TableSnapshot before;
@@ -170,6 +172,8 @@ int16_t Remove(HWND dialog) {
                    kMbOkCancel | kMbIconExclamation) != kIdOk)
         return 2;
     // The marks and the PACK change the table; should either fail, it goes back to what it was.
+    // A KELP directory that the PACK cannot name is refused before any mark is written.
+    if (!KelpDirTakesCommands(dialog)) return 2;
     TableSnapshot before;
     if (!before.Take(dialog, State().iconPath)) return 2;
     if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().iconPath, kIconLayout)) return 2;
@@ -201,7 +205,7 @@ int16_t Remove(HWND dialog) {
     if (marked.empty()) return 1;
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     EngineBridge engine;
-    int16_t code = engine.Attach(dialog) ? engine.Run("PACK " + State().iconPath) : -1;
+    int16_t code = engine.Attach(dialog) ? engine.Run("PACK " + CommandName(State().iconPath)) : -1;
     engine.Detach();
     if (code > 0) errorbox::ShowCatalogueError(dialog, uint16_t(code), errorbox::kEngineCode, 1, 0);
     if (code != 0) before.PutBack(dialog);

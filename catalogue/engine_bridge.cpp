@@ -1,6 +1,7 @@
 #include "catalogue/engine_bridge.h"
 
 #include "catalogue/catalogue_codes.h"
+#include "catalogue/command_text.h"
 #include "catalogue/errorbox/errorbox.h"
 
 using namespace plat;
@@ -18,6 +19,7 @@ uint64_t EngineBridge::CommandsSent() { return gCommandsSent; }
 
 bool EngineBridge::Attach(HWND window) {
     Detach();
+    if (!KelpDirTakesCommands(window)) return false;
     HINSTANCE library = LoadModule(kEngineLibrary);
     if (library < 32) {
         errorbox::ShowCatalogueError(window, kCodeEngineLoad, errorbox::kFailureCode, 1, 0);

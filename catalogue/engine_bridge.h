@@ -17,7 +17,8 @@ public:
     ~EngineBridge() { Detach(); }
 
     // Loads "VELDB3.SYS" and takes a channel; reports 0x3070 (no library) or 0x3075 (no channel)
-    // through the error box and gives false.
+    // through the error box and gives false. A KELP directory that no command can name is
+    // refused first (KelpDirTakesCommands): nothing is sent.
     bool Attach(plat::HWND window);
     // Gives the channel back and frees the library; nothing when not attached.
     void Detach();

@@ -1,12 +1,12 @@
 // Search: the select dialog builds a query of one or two fields, the display counts the matches
 // and steps through them ten at a time with the engine's LOCATE, forward and backward.
-#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "catalogue/catalogue_codes.h"
 #include "catalogue/catalogue_procs.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/command_text.h"
 #include "catalogue/dialog_ids.h"
 #include "catalogue/engine_bridge.h"
 #include "catalogue/errorbox/errorbox.h"
@@ -35,17 +35,6 @@ constexpr const char *kCountWord = "COUNT  ";  // the same length, so the rest s
 constexpr uint16_t kNextButton = 600, kPreviousButton = 601, kFoundCount = 597;
 constexpr int kFoundSlots = 10;
 
-// The engine reads a condition's value holding one of these words as a set, a range or a group
-// file to read, wherever the word stands in it, and has no way to quote them; a text holding one
-// is refused so that a search compares only the text typed.
-bool HoldsGroupKeyword(const std::string &value) {
-    std::string folded = value;
-    for (char &c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (const char *keyword : {"@set", "@range", "@file"})
-        if (folded.find(keyword) != std::string::npos) return true;
-    return false;
-}
-
 constexpr int kRefusedText = -1;
 // A search reads at most this many characters of a field; the edits take no more, so that what
 // the user sees typed is what is searched for, never a text cut short unseen.
@@ -56,7 +45,7 @@ constexpr int kSearchTextLimit = 29;
 // quotes keep a text's blanks inside its own word; its own quotes are dropped, so it cannot end
 // the word early, and a text of nothing but quotes is no term (the engine refuses '').
 int BuildQuery(HWND dialog, std::string *query) {
-    *query = kLocateWord + State().cataloguePath + " ";
+    *query = kLocateWord + CommandName(State().cataloguePath) + " ";
     int terms = 0;
     for (const QueryField &field : kQueryFields) {
         char text[kSearchTextLimit + 1] = {};
@@ -65,6 +54,8 @@ int BuildQuery(HWND dialog, std::string *query) {
         for (const char *c = text; *c; ++c)
             if (*c != '\'') value += *c;
         if (value.empty()) continue;
+        // The engine has no way to quote a group keyword: a text holding one is refused, so
+        // that a search compares only the text typed.
         if (HoldsGroupKeyword(value)) {
             MessageBox(dialog, "A search text cannot hold @set, @range or @file.", "KELP Message",
                        kMbOk | kMbIconStop);

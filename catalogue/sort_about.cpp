@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue_procs.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/command_text.h"
 #include "catalogue/dialog_ids.h"
 #include "catalogue/engine_bridge.h"
 #include "catalogue/errorbox/errorbox.h"
@@ -29,7 +30,8 @@ constexpr uint16_t kAboutLogo = 610, kAboutRule = 611, kAboutDate = 612;
 
 void RunSort(HWND dialog) {
     LibraryState &s = State();
-    std::string command = "SORT " + s.cataloguePath + " " + s.sortField + " " + s.kelpDir + kSortWorkName;
+    std::string command =
+        "SORT " + CommandName(s.cataloguePath) + " " + s.sortField + " " + CommandName(s.kelpDir + kSortWorkName);
     EngineBridge engine;
     if (!engine.Attach(dialog)) return (void)EndDialog(dialog, 2);
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));

@@ -7,6 +7,7 @@
 // leaves only those whose files were missing. Should the run stop before the PACK, those marks
 // are taken off again and the work table deleted, so the catalogue is as the run found it
 // (apart from the forms the user took back or had deleted).
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "catalogue/catalogue_codes.h"
 #include "catalogue/catalogue_procs.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/command_text.h"
 #include "catalogue/compare_text.h"
 #include "catalogue/dialog_ids.h"
 #include "catalogue/engine_bridge.h"
@@ -219,21 +221,74 @@ bool AppendWorkRecord(HWND dialog, const CatalogueRecord &record) {
     return ok;
 }
 
+// Whether a FILENAME field holds the name, as the engine's FILENAME=name compares them: the field
+// without its leading and trailing blanks, folded to lower case when the name has no capital.
+bool FileNameIs(const char (&field)[8], const std::string &name) {
+    std::string text(field, sizeof field);
+    size_t first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    bool exact = false;
+    for (char c : name) exact = exact || (c >= 'A' && c <= 'Z');
+    if (!exact)
+        for (char &c : text)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text == name;
+}
+
+// Where a form's records are found from record `start` (from 1) on: by the engine's LOCATE, or,
+// for a name that no command line can carry (a quote in a host file name, or a word the engine
+// would read as a set, a range or a file), by reading the catalogue here with the same match.
+class FormRecordFinder {
+public:
+    FormRecordFinder(EngineBridge &engine, const std::string &base)
+        : engine_(engine), base_(base), byEngine_(ConditionCanHold(base)),
+          prefix_("LOCATE " + CommandName(State().cataloguePath) + " FILENAME='" + base + "'") {}
+
+    // The next record at or after `start`, 0 when there is none; false after a reported failure.
+    bool Next(HWND dialog, int32_t start, int32_t *found) {
+        if (!byEngine_) return Read(dialog, start, found);
+        JaxResultBlock block{};
+        // Quoted, so that a host file name with a blank stays one word and cannot move the range.
+        int16_t code = engine_.RunWithBlock(prefix_ + " " + std::to_string(start) + " 999999 1", &block);
+        if (code != 0) {
+            errorbox::ShowCatalogueError(dialog, uint16_t(code), errorbox::kEngineCode, 1, 0);
+            return false;
+        }
+        *found = block.foundRecord;
+        return true;
+    }
+
+private:
+    bool Read(HWND dialog, int32_t start, int32_t *found) {
+        *found = 0;
+        if (!OpenTable(kOpenRead, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) return false;
+        for (uint32_t n = uint32_t(std::max(start, 1)) - 1; n < RecordCount() && *found == 0; ++n) {
+            if (!ReadRecordAt(int32_t(n))) {
+                Report(dialog, kCodeUpdateLocatedRead);
+                return false;
+            }
+            const auto *r = reinterpret_cast<const CatalogueRecord *>(OpenTableNow().record);
+            if (FileNameIs(r->fileName, base_)) *found = int32_t(n) + 1;
+        }
+        CloseTable();
+        return true;
+    }
+
+    EngineBridge &engine_;
+    std::string base_;
+    bool byEngine_;
+    std::string prefix_;
+};
+
 // Copies the form's shown, unmarked records to the work table; gives whether any was copied, or
 // false in *ok after a reported failure.
 bool CopyRecordsOf(HWND dialog, EngineBridge &engine, const std::string &fileName, bool *ok) {
     std::string base = fileName.substr(0, std::min(fileName.find('.'), size_t(8)));
-    // Quoted, so that a host file name with a blank stays one word and cannot move the range.
-    std::string prefix = "LOCATE " + State().cataloguePath + " FILENAME='" + base + "'";
+    FormRecordFinder finder(engine, base);
     bool copied = false;
     for (int32_t start = 1;;) {
-        JaxResultBlock block{};
-        int16_t code = engine.RunWithBlock(prefix + " " + std::to_string(start) + " 999999 1", &block);
-        if (code != 0) {
-            errorbox::ShowCatalogueError(dialog, uint16_t(code), errorbox::kEngineCode, 1, 0);
-            return *ok = false;
-        }
-        int32_t found = block.foundRecord;
+        int32_t found = 0;
+        if (!finder.Next(dialog, start, &found)) return *ok = false;
         if (found == 0) break;
         if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) return *ok = false;
         if (!ReadRecordAt(found - 1)) {
@@ -315,6 +370,9 @@ bool CopyForPack(HWND dialog, const std::string &to) {
 }
 
 int16_t Continue(HWND dialog) {
+    // The update sends its LOCATEs and its PACK only after it has taken forms back and deleted
+    // files: a KELP directory no command can name is refused before any of that.
+    if (!gRun.createMode && !KelpDirTakesCommands(dialog)) return 2;
     if (!gRun.sentByStart) {
         int16_t answer = MessageBox(dialog,
                                     gRun.createMode ? "Creating KELP may take a few minutes."
@@ -351,7 +409,7 @@ int16_t Continue(HWND dialog) {
     if (!gRun.createMode) {
         std::string packed = State().kelpDir + kPackName;
         bool copied = CopyForPack(dialog, packed);
-        int16_t code = copied ? engine.Run("PACK " + packed) : 0;
+        int16_t code = copied ? engine.Run("PACK " + CommandName(packed)) : 0;
         engine.Detach();
         if (code != 0) errorbox::ShowCatalogueError(dialog, uint16_t(code), errorbox::kEngineCode, 1, 0);
         if (!copied || code != 0) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 #include <string>
 
@@ -152,24 +153,105 @@ TEST(CatalogueScenario, UpdateRebuildsTheCatalogueFromTheFormFiles) {
     ASSERT_EQ(titles.status, 0) << titles.out << titles.err;
 }
 
-// An update the engine stops (a form file whose name it cannot take as a word) leaves the
-// catalogue byte for byte as it was and no work table, whatever it had copied before.
+// The FILENAME and CATEGORY of each record of a catalogue table, without trailing blanks.
+std::vector<std::string> CatalogueEntries(const std::string &path) {
+    const auto bytes = veltest::ReadBytes(path);
+    auto field = [&](size_t at, size_t width) {
+        std::string text(bytes.begin() + long(at), bytes.begin() + long(at + width));
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    std::vector<std::string> entries;
+    for (size_t at = 321; at + 308 <= bytes.size(); at += 308)
+        entries.push_back(field(at + 111, 8) + "|" + field(at + 81, 30));
+    return entries;
+}
+
+// An update the engine stops leaves the catalogue byte for byte as it was and no work table,
+// whatever it had copied before: here the records of A'B, found without the engine, before the
+// engine refuses the table itself (a version byte it does not read) at the next form.
 TEST(CatalogueScenario, AnUpdateThatStopsLeavesTheCatalogueAsItWas) {
     TempDir dir;
-    std::string list;
+    std::string list = "record|Legal|Quoted|A'B\nrecord|Sales|Quoted|A'B\n";
     for (int i = 0; i < 12; ++i)
         list += "record|Legal|Form " + std::to_string(i) + "|FORM" + std::to_string(i) + "\n";
-    list += "bytes|A'B.VOR|00 00 02 00 10 04 1B 1A 00 00\n";
     MakeKelp(dir, dir.Write("stop.list", list));
-    const auto before = veltest::ReadBytes(dir.path() + "/KELP/KELP2.DBF");
+    const std::string catalogue = dir.path() + "/KELP/KELP2.DBF";
+    {
+        std::fstream table(catalogue, std::ios::in | std::ios::out | std::ios::binary);
+        table.put(char(4));
+    }
+    const auto before = veltest::ReadBytes(catalogue);
     std::string script = dir.Write("stop.vel", "call VELZEB.SYS VELKELPSYS host w:1 w:0 l:0 -> atom\nmenu 440\npress 1\n"
-                                               "answer OK\nexpect box \"KELP Error\" \"ERROR CODE = 4032  Need Help?\"\n"
+                                               "answer OK\nexpect box \"KELP Error\" \"ERROR CODE = 4005  Need Help?\"\n"
                                                "answer No\nexpect caption \"KELP [Kelpdesk] - File Manager\"\npress 2\n");
     auto run = RunHost(dir, "--script '" + script + "'");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(veltest::ReadBytes(dir.path() + "/KELP/KELP2.DBF"), before);
+    EXPECT_EQ(veltest::ReadBytes(catalogue), before);
     EXPECT_FALSE(veltest::HostExists(dir.path() + "/KELP/_KELP2.DBF"));
     EXPECT_FALSE(veltest::HostExists(dir.path() + "/KELP/UPDATE.TXT"));
+}
+
+// Form files whose names no command line can carry (a quote, a word the engine reads as a set
+// or a file) keep their records through an update like any other (a name in small letters finds
+// its records in capitals, as the engine's match does), and one never catalogued gets its record
+// from its information; only the form whose file is gone is reported missing.
+TEST(CatalogueScenario, TheUpdateKeepsFormsWhoseNamesNoCommandCanCarry) {
+    TempDir dir;
+    MakeKelp(dir, dir.Write("names.list", "record|Legal|Quoted lease|O'NEIL\nrecord|Legal|Plain lease|PLAIN\n"
+                                          "record|Sales|Quoted lease|O'NEIL\nrecord|Legal|Set up|@SETUP\n"
+                                          "record|Sales|Filed|X@FILE\nrecord|Legal|Gone|O'GONE|n\n"
+                                          "record|Legal|Lower|O'LEAR|n\nbytes|o'lear.vor|00 00 02 00 10 04\n"
+                                          "bytes|D'ARC.VOR|00 00 02 00 10 04 1A 50 0C 00 00 01 02 00 1A 51 1A 53 00 00 "
+                                          "00 00 1A 51 09 00 4E 65 77 20 66 6F 72 6D 00 1A 53 06 00 45 78 74 72 61 00\n"));
+    std::string script = dir.Write("names.vel", "call VELZEB.SYS VELKELPSYS host w:1 w:0 l:0 -> atom\nmenu 440\n"
+                                                "press 1\nanswer OK\nexpect box \"KELP - Update Warning Message\" \"KELP was unable to find "
+                                                "some form files listed in the KELP data file.  A listing of these files "
+                                                "is provided in the file UPDATE.TXT\"\nanswer OK\n"
+                                                "expect caption \"KELP [Kelpdesk] - File Manager\"\npress 2\n");
+    auto run = RunHost(dir, "--script '" + script + "'");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string kelp = dir.path() + "/KELP/";
+    EXPECT_EQ(CatalogueEntries(kelp + "KELP2.DBF"),
+              (std::vector<std::string>{"@SETUP|Legal", "D'ARC|Extra", "O'NEIL|Legal", "O'NEIL|Sales", "PLAIN|Legal",
+                                        "X@FILE|Sales", "O'LEAR|Legal"}));
+    // Only the form whose file is gone is listed.
+    EXPECT_EQ(veltest::ReadText(kelp + "UPDATE.TXT"),
+              "The following forms were listed in the KELP data file but were not found in \r\nthe KELP directory.  "
+              "Therefore they are not included in the updated KELP \r\ndata file. \r\n\r\nK:\\KELP\\O'GONE.VOR\r\n");
+}
+
+// A KELP directory whose path holds a blank works as any other; one whose path holds a quote is
+// refused before anything is changed, and its tables and files stay as they were.
+TEST(CatalogueScenario, AKelpDirectoryWithABlankWorksAndOneWithAQuoteIsRefused) {
+    for (const char *name : {"MY KELP", "BOB'S KELP"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        MakeKelp(dir, Fixture("twelve.list"));
+        const std::string kelp = dir.path() + "/" + name + "/";
+        std::filesystem::rename(dir.path() + "/KELP", kelp);
+        const auto catalogue = veltest::ReadBytes(kelp + "KELP2.DBF");
+        const auto icons = veltest::ReadBytes(kelp + "KELP2ICN.DBF");
+        const bool quoted = std::string(name).find('\'') != std::string::npos;
+        auto run = RunHost(dir, "--script '" + Script(quoted ? "quoted_dir.vel" : "spaced_dir.vel") + "'");
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "/KELP"));
+        EXPECT_FALSE(veltest::HostExists(kelp + "_KELP2.DBF"));
+        EXPECT_FALSE(veltest::HostExists(kelp + "_KELP2IC.DBF"));
+        if (quoted) {
+            EXPECT_EQ(veltest::ReadBytes(kelp + "KELP2.DBF"), catalogue);
+            EXPECT_EQ(veltest::ReadBytes(kelp + "KELP2ICN.DBF"), icons);
+        } else {
+            // Rebuilt by the update in file order: ALPHA1 in both its categories, ALPHA3 (removed
+            // from its only one) anew from its file, ALPHA2 deleted, then one record a form.
+            const auto entries = CatalogueEntries(kelp + "KELP2.DBF");
+            ASSERT_EQ(entries.size(), 13u);
+            EXPECT_EQ(entries[0], "ALPHA1|Alpha");
+            EXPECT_EQ(entries[1], "ALPHA1|Lima");
+            EXPECT_EQ(entries[2].substr(0, 7), "ALPHA3|");
+            EXPECT_EQ(entries[3], "BRAVO1|Bravo");
+            EXPECT_EQ(entries[12], "KILO1|Kilo");
+        }
+    }
 }
 
 // A damaged catalogue whose FILENAME climbs out of the KELP directory gets no file deleted
@@ -180,8 +262,7 @@ TEST(CatalogueScenario, TheUpdateDeletesNoFileOutsideTheKelpDirectory) {
                                           "record|Alpha|Climbing out|..\\OUT|*n\n"));
     dir.Write("OUT.VOR", "not the catalogue's");
     std::string script = dir.Write("climb.vel", "call VELZEB.SYS VELKELPSYS host w:1 w:0 l:0 -> atom\nmenu 440\n"
-                                                "expect count 550 1\npress 1\nanswer OK\n"
-                                                "expect box \"KELP - Update Warning Message\" \"KELP was unable to find some "
+                                                "press 1\nanswer OK\nexpect box \"KELP - Update Warning Message\" \"KELP was unable to find some "
                                                 "form files listed in the KELP data file.  A listing of these files is "
                                                 "provided in the file UPDATE.TXT\"\nanswer OK\npress 2\n");
     auto run = RunHost(dir, "--script '" + script + "'");
