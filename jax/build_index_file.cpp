@@ -44,17 +44,17 @@ struct KeyField {
 int16_t DescribeKey(const FieldInfo &field, KeyField *key) {
     key->offset = field.offset;
     switch (field.type()) {
-    case 'L': return ts::SetErrorCell(165);
-    case 'M': return ts::SetErrorCell(166);
+    case 'L': return Fail(kErrLogicalKey);
+    case 'M': return Fail(kErrMemoKey);
     default: break;
     }
     // A field of width 0 holds no key text: its descriptor is damaged, as a header whose fields
     // do not fit its records is.
-    if (field.width() == 0) return ts::SetErrorCell(ts::kErrTableRead);
+    if (field.width() == 0) return Fail(ts::kErrTableRead);
     switch (field.type()) {
     case 'C':
         key->keyLength = AskKeyLength(field.width());
-        if (key->keyLength == 0) return ts::SetErrorCell(54);
+        if (key->keyLength == 0) return Fail(kErrKeyLengthRefused);
         key->textLength = key->keyLength;
         key->keyType = 0;
         return 0;
@@ -77,7 +77,7 @@ int16_t InsertAllKeys(plat::HFILE table, const TableInfo &info, const KeyField &
     uint32_t r = 0;
     while (const char *record = scanner.Next(&r)) {
         std::string_view text(record + key.offset, key.textLength);
-        if (!build.Insert(r, text)) return LastCode();
+        if (!build.Insert(r, text)) return StoreCode();
         ReportProgress(static_cast<int32_t>(r), static_cast<int32_t>(info.recordCount()));
     }
     return scanner.code();
@@ -86,7 +86,7 @@ int16_t InsertAllKeys(plat::HFILE table, const TableInfo &info, const KeyField &
 int16_t BuildOpened(plat::HFILE table, const TableInfo &info, const KeyField &key,
                     plat::HFILE indexFile, const char *indexName) {
     ts::OpenIndex index;
-    if (!index.Attach(indexFile, indexName)) return LastCode();
+    if (!index.Attach(indexFile, indexName)) return StoreCode();
     ts::IndexSettings &settings = index.settings();
     settings.decimals = key.decimals;
     settings.dateKey = key.dateKey;
@@ -100,10 +100,10 @@ int16_t BuildOpened(plat::HFILE table, const TableInfo &info, const KeyField &ke
     // The build places keys in the command's order, which the first keys cannot tell.
     ts::IndexBuild build(index, Engine().descending ? ts::KeyOrder::Descending : ts::KeyOrder::Ascending,
                          BuildMemoryPages(key.keyLength, given, largestFree), cachePages);
-    if (!build.ok()) return LastCode();
+    if (!build.ok()) return StoreCode();
     // On failure the pages held are dropped unwritten: the file goes anyway.
     if (int16_t code = InsertAllKeys(table, info, key, build)) return code;
-    if (!build.Finish()) return LastCode();
+    if (!build.Finish()) return StoreCode();
     return 0;
 }
 
@@ -135,7 +135,7 @@ int16_t BuildUnplacedIndex(plat::HFILE table, const char *keyField, const char *
                            Replacement *out) {
     TableInfo info;
     if (int16_t code = ReadTableInfo(table, &info)) return code;
-    if (info.recordCount() == 0) return ts::SetErrorCell(123);
+    if (info.recordCount() == 0) return Fail(kErrNoRecords);
     std::string fieldName(keyField);
     ts::UpperInPlace(fieldName);
     FieldInfo field;
@@ -144,14 +144,14 @@ int16_t BuildUnplacedIndex(plat::HFILE table, const char *keyField, const char *
     if (int16_t code = DescribeKey(field, &key)) return code;
     if (int16_t code = out->Create(index, FileRole::Index)) return code;
     if (!ts::WriteNewIndexHeaderPage(out->get(), fieldName, key.keyLength, key.keyType))
-        return LastCode();
+        return StoreCode();
     return BuildOpened(table, info, key, out->get(), index);
 }
 
 int16_t BuildIndexFile(const char *table, const char *keyField, const char *index,
                        plat::Placement placement) {
-    if (std::strcmp(table, index) == 0) return ts::SetErrorCell(47);
-    if (placement == plat::Placement::New && ts::FileExists(index)) return ts::SetErrorCell(87);
+    if (std::strcmp(table, index) == 0) return Fail(kErrSameFile);
+    if (placement == plat::Placement::New && ts::FileExists(index)) return Fail(kErrTargetExists);
     EngineFile tableFile;
     if (int16_t code = tableFile.Open(table, OpenMode::ReadShared, FileRole::Table)) return code;
     Replacement built;

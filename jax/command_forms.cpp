@@ -7,6 +7,7 @@
 #include "jax/commands.h"
 #include "jax/engine_state.h"
 #include "jax/names.h"
+#include "jax/result_codes.h"
 
 namespace jax {
 
@@ -23,7 +24,7 @@ int16_t RunLocate(CommandWords &w, JaxResultBlock *block) {
         std::string index = w.word(4);
         for (char &c : index)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (index.find(".NDX") == std::string::npos) return 18;
+        if (index.find(".NDX") == std::string::npos) return kErrNotIndexName;
         if (int16_t code = DefaultTableName(w.word(2))) return code;
         int32_t found = 0;
         int16_t code = LocateByIndex(w.word(2), w.word(3), index.c_str(), &found);
@@ -41,7 +42,7 @@ int16_t RunLocate(CommandWords &w, JaxResultBlock *block) {
         range.step = ReadInt(w.word(n));
         range.whole = 0;
     } else {
-        return 15;
+        return kErrLocateWords;
     }
     if (int16_t code = DefaultTableName(w.word(2))) return code;
     SelectRequest request;
@@ -92,7 +93,7 @@ int16_t RunIndex(CommandWords &w) {
         } else if (StartsWithDigit(option)) {
             Engine().cachePages = ReadInt(option);
         } else {
-            return 8;
+            return kErrBadOption;
         }
     }
     if (int16_t code = DefaultTableName(w.word(2))) return code;
@@ -105,8 +106,8 @@ int16_t RunSort(CommandWords &w) {
     if (w.count() == 5) {
         char *option = w.word(5);
         Upper(option);
-        if (std::strcmp(option, "D") != 0) return 8;
-        if (std::strchr(w.word(3), '.') != nullptr) return 94;
+        if (std::strcmp(option, "D") != 0) return kErrBadOption;
+        if (std::strchr(w.word(3), '.') != nullptr) return kErrSortKeyDot;
         descending = true;
     }
     Engine().descending = descending;
@@ -140,13 +141,15 @@ int16_t RunScopy(CommandWords &w) {
     ScopyKinds kinds;
     if (DefaultTableName(source) == 0) {
         if (DefaultTableName(target) == 0) kinds = ScopyKinds::TableToTable;
-        else if (DefaultExtension(target, "NLX", 120) == 0) kinds = ScopyKinds::TableToListing;
-        else return 120;
+        else if (DefaultExtension(target, "NLX", kErrScopyListingTarget) == 0)
+            kinds = ScopyKinds::TableToListing;
+        else return kErrScopyListingTarget;
     } else {
-        if (DefaultExtension(source, "NLX", 118) != 0) return 118;
+        if (DefaultExtension(source, "NLX", kErrScopySource) != 0) return kErrScopySource;
         if (DefaultTableName(target) == 0) kinds = ScopyKinds::ListingToTable;
-        else if (DefaultExtension(target, "TXT", 119) == 0) kinds = ScopyKinds::ListingToText;
-        else return 119;
+        else if (DefaultExtension(target, "TXT", kErrScopyTextTarget) == 0)
+            kinds = ScopyKinds::ListingToText;
+        else return kErrScopyTextTarget;
     }
     int16_t lineWidth = w.count() >= 4 ? ReadInt(w.word(4)) : 80;
     lineWidth = std::clamp<int16_t>(lineWidth, 80, 240);
@@ -159,21 +162,21 @@ int16_t RunScopy(CommandWords &w) {
 // format continues as format 11.
 int16_t CheckFormatFile(char *name, int *format, bool import, bool structureHeader) {
     switch (*format) {
-    case 1: return DefaultExtension(name, "SDF", 71);
+    case 1: return DefaultExtension(name, "SDF", kErrNotSdfName);
     case 2:
     case 3:
-    case 4: return import ? 75 : DefaultTableName(name);
-    case 5: return DefaultExtension(name, "MRG", 74);
+    case 4: return import ? kErrUnknownFormat : DefaultTableName(name);
+    case 5: return DefaultExtension(name, "MRG", kErrNotMrgName);
     case 6:
-        if (!import) return 75;
-        if (structureHeader) return 109;
-        return DefaultExtension(name, "LUX", 108);
-    case 10: return DefaultExtension(name, "ABD", 73);
-    case 11: return DefaultExtension(name, "ACD", 72);
+        if (!import) return kErrUnknownFormat;
+        if (structureHeader) return kErrLuxWithMark;
+        return DefaultExtension(name, "LUX", kErrNotLuxName);
+    case 10: return DefaultExtension(name, "ABD", kErrNotAbdName);
+    case 11: return DefaultExtension(name, "ACD", kErrNotAcdName);
     case 12:
         *format = 11;
-        return DefaultExtension(name, "ASC", 91);
-    default: return 75;
+        return DefaultExtension(name, "ASC", kErrNotAscName);
+    default: return kErrUnknownFormat;
     }
 }
 
@@ -209,7 +212,7 @@ int16_t RunUpdate(CommandWords &w) {
 int16_t RunFieldAdd(CommandWords &w) {
     const char *decimals = "0";
     if (!StartsWithCharOrDate(w.word(5))) {
-        if (w.count() < 7) return 26;
+        if (w.count() < 7) return kErrFieldAddWords;
         decimals = w.word(7);
     }
     if (int16_t code = DefaultTableName(w.word(3))) return code;
@@ -219,7 +222,7 @@ int16_t RunFieldAdd(CommandWords &w) {
 int16_t RunFieldReplace(CommandWords &w) {
     const char *decimals = "0";
     if (!StartsWithCharOrDate(w.word(6))) {
-        if (w.count() < 8) return 27;
+        if (w.count() < 8) return kErrFieldReplaceWords;
         decimals = w.word(8);
     }
     if (int16_t code = DefaultTableName(w.word(3))) return code;
@@ -264,15 +267,15 @@ int16_t RunCommand(CommandRow row, CommandWords &w, JaxResultBlock *block) {
         if (int16_t code = DefaultTableName(w.word(2))) return code;
         if (int16_t code = DefaultIndexName(w.word(3))) return code;
         return RebuildIndex(w.word(2), w.word(3));
-    case CommandRow::Browse: return 2;
+    case CommandRow::Browse: return kErrUnknownCommand;
     case CommandRow::Locate: return RunLocate(w, block);
     case CommandRow::Sort: return RunSort(w);
-    case CommandRow::Count: return RunSelection(w, SelectMode::Count, 19, block);
-    case CommandRow::Sum: return RunTotals(w, TotalOperation::Sum, 20);
+    case CommandRow::Count: return RunSelection(w, SelectMode::Count, kErrCountWords, block);
+    case CommandRow::Sum: return RunTotals(w, TotalOperation::Sum, kErrSumWords);
     case CommandRow::Pct:
-    case CommandRow::Percent: return RunTotals(w, TotalOperation::Percent, 24);
+    case CommandRow::Percent: return RunTotals(w, TotalOperation::Percent, kErrPercentWords);
     case CommandRow::Avg:
-    case CommandRow::Average: return RunTotals(w, TotalOperation::Average, 25);
+    case CommandRow::Average: return RunTotals(w, TotalOperation::Average, kErrAverageWords);
     case CommandRow::Scopy: return RunScopy(w);
     case CommandRow::Export: return RunExport(w);
     case CommandRow::Import: return RunImport(w);
@@ -283,9 +286,9 @@ int16_t RunCommand(CommandRow row, CommandWords &w, JaxResultBlock *block) {
     case CommandRow::Create:
         if (int16_t code = DefaultTableName(w.word(2))) return code;
         return CreateTable(w.word(2));
-    case CommandRow::Delete: return RunMark(w, '*', SelectMode::Delete, 92);
-    case CommandRow::Undelete: return RunMark(w, ' ', SelectMode::Undelete, 93);
-    case CommandRow::Field: return 2;  // never a result of the lookup
+    case CommandRow::Delete: return RunMark(w, '*', SelectMode::Delete, kErrDeleteWords);
+    case CommandRow::Undelete: return RunMark(w, ' ', SelectMode::Undelete, kErrUndeleteWords);
+    case CommandRow::Field: return kErrUnknownCommand;  // never a result of the lookup
     case CommandRow::FieldAdd: return RunFieldAdd(w);
     case CommandRow::FieldDelete:
         return RunOnFieldTable(w, [&] { return FieldDelete(w.word(3), w.word(4)); });
@@ -299,7 +302,7 @@ int16_t RunCommand(CommandRow row, CommandWords &w, JaxResultBlock *block) {
         return RunOnFieldTable(
             w, [&] { return FieldRead(w.word(3), w.word(4), w.word(5), w.word(6)); });
     }
-    return 2;
+    return kErrUnknownCommand;
 }
 
 }  // namespace jax

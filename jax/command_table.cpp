@@ -5,14 +5,21 @@
 namespace jax {
 
 const CommandTableRow kJaxCommandTable[kCommandRows] = {
-    {"COPY", 3, 12},     {"INDEX", 4, 13},    {"PACK", 2, 89},     {"REINDEX", 3, 14},
-    {"BROWSE", 2, 90},   {"LOCATE", 3, 15},   {"SORT", 4, 16},     {"COUNT", 3, 19},
-    {"SUM", 3, 20},      {"PCT", 3, 24},      {"PERCENT", 3, 24},  {"AVG", 3, 25},
-    {"AVERAGE", 3, 25},  {"SCOPY", 3, 21},    {"EXPORT", 4, 32},   {"IMPORT", 4, 77},
-    {"CLONE", 3, 114},   {"UPDATE", 4, 115},  {"CREATE", 2, 124},  {"DELETE", 3, 92},
-    {"UNDELETE", 3, 93}, {"FIELD", 0, 0},     {"ADD", 6, 26},      {"DELETE", 4, 28},
-    {"RENAME", 5, 29},   {"REPLACE", 7, 27},  {"COPY", 5, 30},     {"LIST", 3, 31},
-    {"READ", 6, 105},
+    {"COPY", 3, kErrCopyWords},         {"INDEX", 4, kErrIndexWords},
+    {"PACK", 2, kErrPackWords},         {"REINDEX", 3, kErrReindexWords},
+    {"BROWSE", 2, kErrBrowseWords},     {"LOCATE", 3, kErrLocateWords},
+    {"SORT", 4, kErrSortWords},         {"COUNT", 3, kErrCountWords},
+    {"SUM", 3, kErrSumWords},           {"PCT", 3, kErrPercentWords},
+    {"PERCENT", 3, kErrPercentWords},   {"AVG", 3, kErrAverageWords},
+    {"AVERAGE", 3, kErrAverageWords},   {"SCOPY", 3, kErrScopyWords},
+    {"EXPORT", 4, kErrExportWords},     {"IMPORT", 4, kErrImportWords},
+    {"CLONE", 3, kErrCloneWords},       {"UPDATE", 4, kErrUpdateWords},
+    {"CREATE", 2, kErrCreateWords},     {"DELETE", 3, kErrDeleteWords},
+    {"UNDELETE", 3, kErrUndeleteWords}, {"FIELD", 0, 0},
+    {"ADD", 6, kErrFieldAddWords},      {"DELETE", 4, kErrFieldDeleteWords},
+    {"RENAME", 5, kErrFieldRenameWords}, {"REPLACE", 7, kErrFieldReplaceWords},
+    {"COPY", 5, kErrFieldCopyWords},    {"LIST", 3, kErrFieldListWords},
+    {"READ", 6, kErrFieldReadWords},
 };
 
 bool FindCommand(const char *word1, const char *word2, CommandRow *row) {

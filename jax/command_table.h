@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "jax/result_codes.h"
+
 namespace jax {
 
 // Rows of the command table; the order is the search order and must not change.
@@ -15,7 +17,7 @@ enum class CommandRow : uint8_t {
 struct CommandTableRow {
     char name[10];         // at most nine characters and the NUL
     uint8_t fewestWords;   // the command word (and FIELD for the last seven rows) counted
-    uint8_t codeIfFewer;   // the result when the line has fewer words
+    int16_t codeIfFewer;   // the result when the line has fewer words
 };
 
 inline constexpr int kCommandRows = 29;

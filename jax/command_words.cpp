@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "jax/result_codes.h"
+#include "tablestore/error_cell.h"
+
 namespace jax {
 
 namespace {
@@ -11,18 +14,18 @@ constexpr int kSpareZeros = 7;  // the word's own NUL and six more
 int16_t CommandWords::Split(const char *line) {
     Release();
     size_t length = line == nullptr ? 0 : std::strlen(line);
-    if (length == 0) return 1;
+    if (length == 0) return kErrEmptyLine;
     block_ = plat::GlobalAlloc(plat::kGmemMoveable | plat::kGmemZeroInit,
                                static_cast<uint32_t>(length + 100));
-    if (block_ == 0) return 48;
+    if (block_ == 0) return ts::kErrNoMemory;
     text_ = static_cast<char *>(plat::GlobalLock(block_));
-    if (text_ == nullptr) return 48;
+    if (text_ == nullptr) return ts::kErrNoMemory;
 
     char *out = text_;
     const char *p = line;
     for (;;) {
         while (*p == ' ') ++p;
-        if (*p == '\0') return count_ == 0 ? 1 : 0;
+        if (*p == '\0') return count_ == 0 ? kErrEmptyLine : 0;
         // A word past the eleventh is still walked (its quotes still count) but not kept.
         bool keep = count_ < kMaxWords;
         char *start = out;
@@ -33,9 +36,9 @@ int16_t CommandWords::Split(const char *line) {
                 continue;
             }
             ++p;  // the opening quote
-            if (*p == '\'') return 52;
+            if (*p == '\'') return kErrEmptyQuote;
             while (*p != '\'') {
-                if (*p == '\0') return 50;
+                if (*p == '\0') return kErrOpenQuote;
                 if (keep) *out++ = *p;
                 ++p;
             }

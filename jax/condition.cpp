@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "jax/result_codes.h"
+#include "tablestore/error_cell.h"
+
 namespace jax {
 
 namespace {
@@ -106,13 +109,13 @@ ConditionKind FindKeyword(std::string_view word, size_t *at, size_t *length) {
 int16_t ParseGroupForm(std::string_view word, ConditionKind kind, size_t at, size_t length,
                        Condition *condition) {
     size_t pos = 0;
-    if (!TakeFieldName(word, &pos, condition)) return 9;
+    if (!TakeFieldName(word, &pos, condition)) return kErrNoOperator;
     size_t opLength = TakeOperator(word, pos, &condition->op);
-    if (opLength == 0 || word[pos] == '.' || OrderingOperator(condition->op)) return 132;
+    if (opLength == 0 || word[pos] == '.' || OrderingOperator(condition->op)) return kErrGroupOperator;
     condition->kind = kind;
     size_t open = at + length;
-    if (open >= word.size() || word[open] != '(') return 127;
-    if (word.back() != ')' || word.size() < open + 2) return 128;
+    if (open >= word.size() || word[open] != '(') return kErrNoOpenParen;
+    if (word.back() != ')' || word.size() < open + 2) return kErrNoCloseParen;
     std::string_view inner = word.substr(open + 1, word.size() - open - 2);
     if (kind == ConditionKind::SetFile) {
         condition->groupFile.assign(inner);
@@ -125,12 +128,12 @@ int16_t ParseGroupForm(std::string_view word, ConditionKind kind, size_t at, siz
 }  // namespace
 
 int16_t ParsePlainCondition(std::string_view word, Condition *condition) {
-    if (word.size() > kMaxConditionWord) return 56;
+    if (word.size() > kMaxConditionWord) return kErrConditionTooLong;
     condition->kind = ConditionKind::Plain;
     size_t pos = 0;
-    if (!TakeFieldName(word, &pos, condition)) return 9;
+    if (!TakeFieldName(word, &pos, condition)) return kErrNoOperator;
     size_t opLength = TakeOperator(word, pos, &condition->op);
-    if (opLength == 0) return 9;
+    if (opLength == 0) return kErrNoOperator;
     std::string_view value = word.substr(pos + opLength);
     Pattern pattern = PatternOf(value);
     if (pattern != Pattern::None) {
@@ -140,7 +143,7 @@ int16_t ParsePlainCondition(std::string_view word, Condition *condition) {
         if (dot != std::string_view::npos) value = value.substr(0, dot);
         if ((pattern == Pattern::Contains || pattern == Pattern::EndsWith) &&
             OrderingOperator(condition->op))
-            return 53;
+            return kErrPatternOrdered;
     }
     std::memcpy(condition->valueText, value.data(), value.size());
     condition->valueText[value.size()] = '\0';
@@ -151,7 +154,7 @@ int16_t ParsePlainCondition(std::string_view word, Condition *condition) {
 }
 
 int16_t ParseCondition(std::string_view word, Condition *condition) {
-    if (word.size() > kMaxConditionWord) return 56;
+    if (word.size() > kMaxConditionWord) return kErrConditionTooLong;
     size_t at = 0, length = 0;
     ConditionKind kind = FindKeyword(word, &at, &length);
     if (kind == ConditionKind::Plain) return ParsePlainCondition(word, condition);
@@ -160,7 +163,7 @@ int16_t ParseCondition(std::string_view word, Condition *condition) {
 
 int16_t ParseValueGroup(std::string_view text, bool range, ValueGroup *group) {
     size_t eq = text.find('=');
-    if (eq == std::string_view::npos || eq > kMaxGroupName) return 129;
+    if (eq == std::string_view::npos || eq > kMaxGroupName) return kErrNoGroupName;
     group->name.assign(text.substr(0, eq));
     std::string_view list = text.substr(eq + 1);
 
@@ -172,16 +175,16 @@ int16_t ParseValueGroup(std::string_view text, bool range, ValueGroup *group) {
         std::string_view item = list.substr(start, comma == std::string_view::npos
                                                        ? std::string_view::npos
                                                        : comma - start);
-        if (item.empty()) return 130;
+        if (item.empty()) return kErrEmptyValue;
         items.push_back(item);
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
-    if (range && items.size() != 2) return 134;
+    if (range && items.size() != 2) return kErrRangeValueCount;
 
     group->memory = ts::WorkBlock(kGroupValueBytes * static_cast<uint32_t>(items.size()));
     char *memory = group->memory.chars();
-    if (memory == nullptr) return 48;
+    if (memory == nullptr) return ts::kErrNoMemory;
 
     group->values.clear();
     for (size_t i = 0; i < items.size(); ++i) {
@@ -198,7 +201,7 @@ int16_t ParseValueGroup(std::string_view text, bool range, ValueGroup *group) {
         case Pattern::None: break;
         }
         if (range && (value.pattern == Pattern::Contains || value.pattern == Pattern::EndsWith))
-            return 133;
+            return kErrRangePattern;
         char *slot = memory + i * kGroupValueBytes;
         // A value is at most 256 characters; an empty one (a pattern of dots alone) has no bytes.
         if (!item.empty()) std::memcpy(slot, item.data(), item.size());

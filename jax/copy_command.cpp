@@ -16,12 +16,6 @@ namespace jax {
 
 namespace {
 
-constexpr int16_t kToBelowFrom = 3;
-constexpr int16_t kFromBeyondEnd = 4;
-constexpr int16_t kTargetNoFields = 22;
-constexpr int16_t kNoCommonField = 33;
-constexpr int16_t kDiskFull = 46;
-constexpr int16_t kSameFile = 47;
 
 struct MapEntry {
     RecordField from, to;
@@ -61,7 +55,7 @@ int16_t CopyRecords(const char *sourceName, const char *targetName, int32_t from
     std::string sourcePath = sourceName, targetPath = targetName;
     Upper(sourcePath.data());
     Upper(targetPath.data());
-    if (sourcePath == targetPath) return Fail(kSameFile);
+    if (sourcePath == targetPath) return Fail(kErrSameFile);
     CommandFile source, target;
     if (int16_t code = source.Open(sourcePath, ts::OpenMode::ReadShared, ts::FileRole::Table))
         return code;
@@ -78,8 +72,8 @@ int16_t CopyRecords(const char *sourceName, const char *targetName, int32_t from
         from = 1;
         ReportStatus("\n\nWARNING: {#From} is negative. Assuming {#From} = 1.");
     } else {
-        if (uint32_t(to) < uint32_t(from)) return Fail(kToBelowFrom);
-        if (uint32_t(from) > n) return Fail(kFromBeyondEnd);
+        if (uint32_t(to) < uint32_t(from)) return Fail(kErrCopyToBelowFrom);
+        if (uint32_t(from) > n) return Fail(kErrCopyFromBeyondEnd);
     }
     if (uint32_t(to) > n) {
         to = static_cast<int32_t>(n);
@@ -87,16 +81,16 @@ int16_t CopyRecords(const char *sourceName, const char *targetName, int32_t from
     }
 
     TableLayout t;
-    if (int16_t code = ReadTableLayout(target.get(), &t)) return code == 11 ? Fail(kTargetNoFields) : code;
+    if (int16_t code = ReadTableLayout(target.get(), &t)) return code == ts::kErrNoFields ? Fail(kErrTargetHasNoFields) : code;
     const uint32_t first = uint32_t(from), last = uint32_t(to);
     const uint64_t records = last >= first ? uint64_t(last - first) + 1 : 0;
     uint32_t sector = 512;
     int64_t free = ts::DiskFreeBytes(targetPath, &sector);
     if (RoundUpToSectors(uint64_t(t.header.recordLength) * records, sector) >
         uint64_t(free < 0 ? 0 : free))
-        return Fail(kDiskFull);
+        return Fail(ts::kErrDiskFull);
     std::vector<MapEntry> map = BuildFieldMap(s, t);
-    if (map.empty()) return Fail(kNoCommonField);
+    if (map.empty()) return Fail(kErrNoCommonField);
 
     if (!ts::HoldsCountedRecords(target.get(), t.header)) return StoreCode();
     // The records go beyond the counted ones and the header counts them last; unless that
@@ -107,7 +101,7 @@ int16_t CopyRecords(const char *sourceName, const char *targetName, int32_t from
     if (int16_t code = in.Open(source.get(), ts::RecordOffset(s.header, first))) return Fail(code);
     if (plat::SeekFile(target.get(), int64_t(ts::RecordOffset(t.header, t.header.recordCount + 1)),
                        plat::SeekFrom::Start) < 0)
-        return Fail(55);
+        return Fail(ts::kErrWrite);
     SinkBuffer out;
     if (int16_t code = out.Open(target.get())) return Fail(code);
 
@@ -116,7 +110,7 @@ int16_t CopyRecords(const char *sourceName, const char *targetName, int32_t from
     uint32_t copied = 0;
     for (uint64_t i = 0; i < records; ++i) {
         if (int16_t code = in.Fill(sourceLength)) return Fail(code);
-        if (in.available() < sourceLength) return Fail(44);
+        if (in.available() < sourceLength) return Fail(ts::kErrTableRead);
         const uint8_t *rec = in.data();
         if (rec[0] == ts::kLiveMark) {
             int16_t code = 0;

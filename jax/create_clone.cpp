@@ -10,15 +10,10 @@
 
 namespace jax {
 
-namespace {
-constexpr int16_t kNoSuchRecord = 106;
-constexpr int16_t kTableExists = 125;
-}  // namespace
-
 int16_t CreateTable(const char *tableName) {
     std::string name = tableName;
     Upper(name.data());
-    if (ts::FileExists(name)) return Fail(kTableExists);
+    if (ts::FileExists(name)) return Fail(kErrTableExists);
     CommandFile table;
     if (int16_t code = table.Create(name, ts::FileRole::Table)) return code;
     ts::TableHeader h;
@@ -27,7 +22,7 @@ int16_t CreateTable(const char *tableName) {
     h.recordLength = 0;
     if (int16_t code = WriteTableLayout(table.get(), h, {})) return code;
     table.Keep();
-    if (!table.Close()) return Fail(55);
+    if (!table.Close()) return Fail(ts::kErrWrite);
     ReportStatus("\n\nCREATE completed.\n");
     return 0;
 }
@@ -41,9 +36,9 @@ int16_t CloneRecord(const char *tableName, const char *recordWord) {
     uint32_t recno = static_cast<uint32_t>(ReadLong(recordWord));
     ts::TableHeader h;
     if (ts::ReadTableHeader(table.get(), &h) < 0) return StoreCode();
-    if (recno == 0 || recno > h.recordCount) return Fail(kNoSuchRecord);
+    if (recno == 0 || recno > h.recordCount) return Fail(ts::kErrNoRecno);
     ts::WorkBlock record(h.recordLength);
-    if (!record.ok()) return Fail(48);
+    if (!record.ok()) return Fail(ts::kErrNoMemory);
     if (!ts::ReadRecord(table.get(), h, recno, record.data())) return StoreCode();
     record.data()[0] = ts::kDeletedMark;
     if (!ts::HoldsCountedRecords(table.get(), h)) return StoreCode();

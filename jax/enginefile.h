@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "jax/result_cell.h"
 #include "tablestore/tablestore.h"
 
 namespace jax {
@@ -53,8 +54,5 @@ struct FieldInfo {
 // cannot be read from any record).
 int16_t LookUpField(plat::HFILE file, const TableInfo &info, std::string_view name,
                     FieldInfo *field);
-
-// The error cell's code after a failed table-store call (149 should a failure leave none).
-int16_t LastCode();
 
 }  // namespace jax

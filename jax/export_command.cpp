@@ -16,10 +16,6 @@ namespace jax {
 
 namespace {
 
-constexpr int16_t kSameFile = 47;
-constexpr int16_t kTargetExists = 87;
-constexpr int16_t kDiskFull = 46;
-constexpr int16_t kAlreadyDb4 = 70;
 constexpr uint8_t kDb4Version = 0x8B;
 
 enum Format { kSdf = 1, kDb2 = 2, kDb3 = 3, kDb4 = 4, kMerge = 5, kAbdl = 10, kAcdl = 11 };
@@ -40,7 +36,7 @@ int16_t WriteLiveRecords(plat::HFILE table, const TableLayout &t, SinkBuffer &ou
     const uint16_t length = t.header.recordLength;
     for (uint32_t r = 1; r <= t.header.recordCount; ++r) {
         if (int16_t code = in.Fill(length)) return Fail(code);
-        if (in.available() < length) return Fail(44);
+        if (in.available() < length) return Fail(ts::kErrTableRead);
         const uint8_t *record = in.data();
         if (record[0] == ts::kLiveMark) {
             int16_t code = 0;
@@ -49,7 +45,7 @@ int16_t WriteLiveRecords(plat::HFILE table, const TableLayout &t, SinkBuffer &ou
             size_t n = build(record, line);
             if (lineSpace != nullptr) {
                 total += n;
-                if (total >= lineSpace->free) return Fail(kDiskFull);
+                if (total >= lineSpace->free) return Fail(ts::kErrDiskFull);
             }
             out.Commit(n);
         }
@@ -69,7 +65,7 @@ int16_t ExportText(plat::HFILE table, plat::HFILE target, int format, const Spac
     case kSdf: {
         uint64_t needed = RoundUpToSectors(
             uint64_t(t.header.recordCount) * (t.header.recordLength + 1u), space.sector);
-        if (needed > space.free) return Fail(kDiskFull);
+        if (needed > space.free) return Fail(ts::kErrDiskFull);
         code = WriteLiveRecords(table, t, out, SdfLineCapacity(t.header.recordLength), 0, nullptr,
                                 [&](const uint8_t *rec, uint8_t *line) {
                                     return BuildSdfLine(rec, t.header.recordLength, line);
@@ -109,8 +105,8 @@ int16_t ExportDb4(plat::HFILE table, plat::HFILE target, const Space &space) {
     if (int16_t code = ReadTableLayout(table, &t, true)) return code;
     uint64_t body = uint64_t(t.header.recordCount) * t.header.recordLength;
     if (RoundUpToSectors(t.header.headerLength + body, space.sector) > space.free)
-        return Fail(kDiskFull);
-    if (t.header.version == kDb4Version) return Fail(kAlreadyDb4);
+        return Fail(ts::kErrDiskFull);
+    if (t.header.version == kDb4Version) return Fail(kErrAlreadyDb4);
     ts::TableHeader h = t.header;
     h.version = t.header.version == ts::kTableVersionMemo ? kDb4Version : ts::kTableVersion;
     ts::StampToday(&h);
@@ -123,7 +119,7 @@ int16_t ExportDb4(plat::HFILE table, plat::HFILE target, const Space &space) {
     while (left > 0) {
         size_t piece = left < kStreamBlock ? size_t(left) : size_t(kStreamBlock);
         if (int16_t code = in.Fill(piece)) return Fail(code);
-        if (in.available() < piece) return Fail(44);
+        if (in.available() < piece) return Fail(ts::kErrTableRead);
         if (int16_t code = out.Append(in.data(), piece)) return Fail(code);
         in.Consume(piece);
         left -= piece;
@@ -138,8 +134,8 @@ int16_t ExportTable(const char *tableName, const char *targetName, int format) {
     std::string table = tableName, target = targetName;
     Upper(table.data());
     Upper(target.data());
-    if (table == target) return Fail(kSameFile);
-    if (ts::FileExists(target)) return Fail(kTargetExists);
+    if (table == target) return Fail(kErrSameFile);
+    if (ts::FileExists(target)) return Fail(kErrTargetExists);
     CommandFile source;
     if (int16_t code = source.Open(table, ts::OpenMode::ReadShared, ts::FileRole::Table)) return code;
     if (format != kDb4) {
@@ -161,7 +157,7 @@ int16_t ExportTable(const char *tableName, const char *targetName, int format) {
     }
     if (code != 0) return code;
     out.Keep();
-    if (!out.Close()) return Fail(55);
+    if (!out.Close()) return Fail(ts::kErrWrite);
     ReportStatus("\n\nJAX Export completed.\n");
     return 0;
 }

@@ -25,14 +25,6 @@ namespace jax {
 
 namespace {
 
-constexpr int16_t kNoSuchField = 34;
-constexpr int16_t kNameExists = 42;
-constexpr int16_t kHasRecords = 76;
-constexpr int16_t kRecordTooLong = 102;
-constexpr int16_t kNoSuchRecord = 106;
-constexpr int16_t kLengthTooLong = 107;
-constexpr int16_t kNoRecords = 123;
-constexpr int16_t kTooManyFields = 140;
 
 // Gives a descriptor a new name (already checked and upper case), zero-filled.
 void SetFieldName(ts::FieldDescriptor &d, const char *name) {
@@ -95,7 +87,7 @@ struct FieldTable {
 int16_t CheckedName(const char *word, char out[16]) {
     std::memset(out, 0, 16);
     std::strncpy(out, word, 15);
-    return static_cast<int16_t>(ts::CheckFieldName(out));
+    return ts::CheckFieldName(out) != 0 ? StoreCode() : 0;
 }
 
 // The type letter in upper case: a table's descriptors hold C, N and D.
@@ -112,14 +104,14 @@ int16_t FieldAdd(const char *tableName, const char *nameWord, const char *typeWo
     char name[16];
     if (int16_t code = CheckedName(nameWord, name)) return code;
     char type = TypeLetter(typeWord);
-    if (uint16_t code = ts::CheckFieldDefinition(type, widthWord, decimalsWord)) return int16_t(code);
+    if (ts::CheckFieldDefinition(type, widthWord, decimalsWord) != 0) return StoreCode();
     if (int16_t code = t.Read(true)) return code;
     ts::TableHeader &h = t.layout.header;
-    if (t.layout.fieldCount + 1 > ts::kMaxFields) return Fail(kTooManyFields);
-    if (h.recordCount > 0) return Fail(kHasRecords);
-    if (t.Find(name) >= 0) return Fail(kNameExists);
+    if (t.layout.fieldCount + 1 > ts::kMaxFields) return Fail(ts::kErrTooManyFields);
+    if (h.recordCount > 0) return Fail(kErrTableHasRecords);
+    if (t.Find(name) >= 0) return Fail(kErrFieldNameTaken);
     uint8_t width = static_cast<uint8_t>(ts::TextToInteger(widthWord));
-    if (h.recordLength + width > ts::kMaxRecordLength) return Fail(kRecordTooLong);
+    if (h.recordLength + width > ts::kMaxRecordLength) return Fail(ts::kErrRecordLength);
     std::vector<ts::FieldDescriptor> ds = t.layout.descriptors;
     ds.push_back(NewDescriptor(name, type, width, static_cast<uint8_t>(ts::TextToInteger(decimalsWord))));
     h.recordLength = static_cast<uint16_t>(h.recordLength == 0 ? width + 1 : h.recordLength + width);
@@ -133,11 +125,11 @@ int16_t FieldDelete(const char *tableName, const char *nameWord) {
     if (int16_t code = t.Open(tableName)) return code;
     if (int16_t code = t.Read()) return code;
     ts::TableHeader &h = t.layout.header;
-    if (h.recordCount > 0) return Fail(kHasRecords);
+    if (h.recordCount > 0) return Fail(kErrTableHasRecords);
     std::string name = nameWord;
     Upper(name.data());
     int index = t.Find(name.c_str());
-    if (index < 0) return Fail(kNoSuchField);
+    if (index < 0) return Fail(ts::kErrNoSuchField);
     std::vector<ts::FieldDescriptor> ds = t.layout.descriptors;
     uint8_t width = ds[size_t(index)].width;
     ds.erase(ds.begin() + index);
@@ -154,9 +146,9 @@ int16_t FieldRename(const char *tableName, const char *oldWord, const char *newW
     char name[16];
     if (int16_t code = CheckedName(newWord, name)) return code;
     if (int16_t code = t.Read()) return code;
-    if (t.Find(name) >= 0) return Fail(kNameExists);
+    if (t.Find(name) >= 0) return Fail(kErrFieldNameTaken);
     int index = t.FindWord(oldWord);
-    if (index < 0) return Fail(kNoSuchField);
+    if (index < 0) return Fail(ts::kErrNoSuchField);
     ts::FieldDescriptor d = t.layout.descriptors[size_t(index)];
     SetFieldName(d, name);
     TableEdit edit(t.file.get());
@@ -175,17 +167,17 @@ int16_t FieldReplace(const char *tableName, const char *oldWord, const char *new
     char name[16];
     if (int16_t code = CheckedName(newWord, name)) return code;
     char type = TypeLetter(typeWord);
-    if (uint16_t code = ts::CheckFieldDefinition(type, widthWord, decimalsWord)) return int16_t(code);
+    if (ts::CheckFieldDefinition(type, widthWord, decimalsWord) != 0) return StoreCode();
     if (int16_t code = t.Read()) return code;
     ts::TableHeader &h = t.layout.header;
-    if (h.recordCount > 0) return Fail(kHasRecords);
-    if (t.Find(name) >= 0) return Fail(kNameExists);
+    if (h.recordCount > 0) return Fail(kErrTableHasRecords);
+    if (t.Find(name) >= 0) return Fail(kErrFieldNameTaken);
     int index = t.FindWord(oldWord);
-    if (index < 0) return Fail(kNoSuchField);
+    if (index < 0) return Fail(ts::kErrNoSuchField);
     ts::FieldDescriptor d = t.layout.descriptors[size_t(index)];
     uint8_t width = static_cast<uint8_t>(ts::TextToInteger(widthWord));
     uint32_t length = uint32_t(h.recordLength) - d.width + width;
-    if (length > ts::kMaxRecordLength) return Fail(kRecordTooLong);
+    if (length > ts::kMaxRecordLength) return Fail(ts::kErrRecordLength);
     SetFieldName(d, name);
     d.type = type;
     d.width = width;
@@ -205,13 +197,13 @@ int16_t FieldCopy(const char *tableName, const char *oldWord, const char *newWor
     if (int16_t code = CheckedName(newWord, name)) return code;
     if (int16_t code = t.Read()) return code;
     ts::TableHeader &h = t.layout.header;
-    if (t.layout.fieldCount + 1 > ts::kMaxFields) return Fail(kTooManyFields);
-    if (h.recordCount > 0) return Fail(kHasRecords);
-    if (t.Find(name) >= 0) return Fail(kNameExists);
+    if (t.layout.fieldCount + 1 > ts::kMaxFields) return Fail(ts::kErrTooManyFields);
+    if (h.recordCount > 0) return Fail(kErrTableHasRecords);
+    if (t.Find(name) >= 0) return Fail(kErrFieldNameTaken);
     int index = t.FindWord(oldWord);
-    if (index < 0) return Fail(kNoSuchField);
+    if (index < 0) return Fail(ts::kErrNoSuchField);
     ts::FieldDescriptor d = t.layout.descriptors[size_t(index)];
-    if (h.recordLength + d.width > ts::kMaxRecordLength) return Fail(kRecordTooLong);
+    if (h.recordLength + d.width > ts::kMaxRecordLength) return Fail(ts::kErrRecordLength);
     SetFieldName(d, name);
     std::vector<ts::FieldDescriptor> ds = t.layout.descriptors;
     ds.push_back(d);
@@ -244,8 +236,8 @@ int16_t FieldRead(const char *tableName, const char *fieldWord, const char *reco
     uint16_t length = static_cast<uint16_t>(ReadInt(lengthWord));
     if (int16_t code = t.Read()) return code;
     const ts::TableHeader &h = t.layout.header;
-    if (h.recordCount == 0) return Fail(kNoRecords);
-    if (recno == 0 || recno > h.recordCount) return Fail(kNoSuchRecord);
+    if (h.recordCount == 0) return Fail(kErrNoRecords);
+    if (recno == 0 || recno > h.recordCount) return Fail(ts::kErrNoRecno);
     std::string word = fieldWord;
     Upper(word.data());
     int number = word[0] >= '1' && word[0] <= '9' ? ReadInt(word.c_str()) : 0;
@@ -255,12 +247,12 @@ int16_t FieldRead(const char *tableName, const char *fieldWord, const char *reco
             std::strncmp(t.layout.descriptors[i].name, word.c_str(), ts::kFieldNameSize) == 0)
             index = static_cast<int>(i);
     }
-    if (index < 0) return Fail(kNoSuchField);
+    if (index < 0) return Fail(ts::kErrNoSuchField);
     const RecordField &f = t.layout.fields[size_t(index)];
-    if (length > f.width) return Fail(kLengthTooLong);
+    if (length > f.width) return Fail(kErrLengthTooLong);
     if (length == 0) length = f.width;
     ts::WorkBlock record(h.recordLength);
-    if (!record.ok()) return Fail(48);
+    if (!record.ok()) return Fail(ts::kErrNoMemory);
     if (!ts::ReadRecord(t.file.get(), h, recno, record.data())) return StoreCode();
     std::string text(reinterpret_cast<const char *>(record.data() + f.offset), length);
     plat::ATOM atom = plat::GlobalAddAtom(text.c_str());

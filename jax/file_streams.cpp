@@ -3,24 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-namespace jax {
+#include "jax/result_codes.h"
 
-namespace {
-constexpr int16_t kShortRead = 44;
-constexpr int16_t kNoMemory = 48;
-constexpr int16_t kShortWrite = 55;
-constexpr int16_t kSeekFailed = 60;
-}  // namespace
+namespace jax {
 
 int16_t SourceWindow::Open(plat::HFILE file, uint64_t start) {
     file_ = file;
     block_ = ts::WorkBlock(kStreamBlock);
-    if (!block_.ok()) return kNoMemory;
+    if (!block_.ok()) return ts::kErrNoMemory;
     // A size that cannot be read is no empty file: reading stops here rather than find nothing.
     int64_t size = plat::FileSize(file);
-    if (size < 0) return kShortRead;
+    if (size < 0) return ts::kErrTableRead;
     fileSize_ = uint64_t(size);
-    if (plat::SeekFile(file, int64_t(start), plat::SeekFrom::Start) < 0) return kSeekFailed;
+    if (plat::SeekFile(file, int64_t(start), plat::SeekFrom::Start) < 0) return kErrSeekFailed;
     filePos_ = start;
     head_ = tail_ = 0;
     return 0;
@@ -38,7 +33,7 @@ int16_t SourceWindow::Fill(size_t want) {
         uint32_t ask = static_cast<uint32_t>(
             std::min<uint64_t>(kStreamBlock - tail_, fileSize_ - filePos_));
         int32_t got = plat::ReadFile(file_, block_.data() + tail_, ask);
-        if (got < 0 || uint32_t(got) < ask) return kShortRead;
+        if (got < 0 || uint32_t(got) < ask) return ts::kErrTableRead;
         tail_ += size_t(got);
         filePos_ += uint64_t(got);
     }
@@ -49,7 +44,7 @@ int16_t SinkBuffer::Open(plat::HFILE file) {
     file_ = file;
     block_ = ts::WorkBlock(kStreamBlock);
     used_ = 0;
-    return block_.ok() ? 0 : kNoMemory;
+    return block_.ok() ? 0 : ts::kErrNoMemory;
 }
 
 int16_t SinkBuffer::Flush() {
@@ -57,7 +52,7 @@ int16_t SinkBuffer::Flush() {
     int32_t put = plat::WriteFile(file_, block_.data(), static_cast<uint32_t>(used_));
     bool whole = put >= 0 && size_t(put) == used_;
     used_ = 0;
-    return whole ? 0 : kShortWrite;
+    return whole ? 0 : ts::kErrWrite;
 }
 
 uint8_t *SinkBuffer::Reserve(size_t n, int16_t *code) {

@@ -61,7 +61,7 @@ int16_t ReadGroupFile(Condition *condition) {
                                  FileRole::SecondFile))
         return code;
     Line line;
-    if (!ReadLine(file.get(), 0, &line)) return 135;
+    if (!ReadLine(file.get(), 0, &line)) return kErrNotGroupFile;
     bool range = false;
     if (line.text.find("set") != std::string::npos || line.text.find("SET") != std::string::npos)
         range = false;
@@ -69,13 +69,13 @@ int16_t ReadGroupFile(Condition *condition) {
              line.text.find("RANGE") != std::string::npos)
         range = true;
     else
-        return 135;
+        return kErrNotGroupFile;
     condition->kind = range ? ConditionKind::RangeFile : ConditionKind::SetFile;
     condition->groups.clear();
     condition->groups.reserve(kMaxFileGroups);
     while (line.next >= 0 && static_cast<int>(condition->groups.size()) < kMaxFileGroups) {
-        if (plat::SeekFile(file.get(), line.next, plat::SeekFrom::Start) != line.next) return 60;
-        if (!ReadLine(file.get(), line.next, &line)) return 60;
+        if (plat::SeekFile(file.get(), line.next, plat::SeekFrom::Start) != line.next) return kErrSeekFailed;
+        if (!ReadLine(file.get(), line.next, &line)) return kErrSeekFailed;
         if (line.empty || (!line.text.empty() && line.text[0] == kEndOfFile)) break;
         condition->groups.emplace_back();
         if (int16_t code = ParseValueGroup(line.text, range, &condition->groups.back()))

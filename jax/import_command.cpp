@@ -24,15 +24,6 @@ namespace jax {
 
 namespace {
 
-constexpr int16_t kNoCommonField = 33;
-constexpr int16_t kDiskFull = 46;
-constexpr int16_t kSameFile = 47;
-constexpr int16_t kSdfLineEnd = 78;
-constexpr int16_t kNeedsMark = 79;
-constexpr int16_t kTableExists = 87;
-constexpr int16_t kRecordTooLong = 102;
-constexpr int16_t kNotLux = 110;
-constexpr int16_t kNoLuxSignature = 111;
 
 enum Format { kSdf = 1, kMerge = 5, kLux = 6, kAbdl = 10, kAcdl = 11 };
 
@@ -53,7 +44,7 @@ public:
         if (int16_t code = edit_->Begin(ts::RecordOffset(header, header.recordCount + 1))) return code;
         if (plat::SeekFile(table, int64_t(ts::RecordOffset(header, header.recordCount + 1)),
                            plat::SeekFrom::Start) < 0)
-            return Fail(55);
+            return Fail(ts::kErrWrite);
         if (int16_t code = out_.Open(table)) return Fail(code);
         return 0;
     }
@@ -61,7 +52,7 @@ public:
         // Only the bytes being added are weighed against the free space: the table's own bytes
         // are on the disk already.
         total_ += header_.recordLength;
-        if (total_ >= free_) return Fail(kDiskFull);
+        if (total_ >= free_) return Fail(ts::kErrDiskFull);
         if (int16_t code = out_.Append(record, header_.recordLength)) return Fail(code);
         ++added_;
         ReportProgress(static_cast<int32_t>(added_), 0);
@@ -98,15 +89,14 @@ int16_t CheckHeader(const std::vector<StructureEntry> &entries, HeaderLayout *la
     for (const StructureEntry &e : entries) {
         char name[16] = {};
         std::memcpy(name, e.name.data(), std::min<size_t>(e.name.size(), 11));
-        if (uint16_t code = ts::CheckFieldName(name)) return static_cast<int16_t>(code);
-        if (uint16_t code = ts::CheckFieldDefinition(e.type, e.width, e.decimals))
-            return static_cast<int16_t>(code);
+        if (ts::CheckFieldName(name) != 0) return StoreCode();
+        if (ts::CheckFieldDefinition(e.type, e.width, e.decimals) != 0) return StoreCode();
         uint8_t width = static_cast<uint8_t>(ts::TextToInteger(e.width));
         uint8_t decimals = static_cast<uint8_t>(ts::TextToInteger(e.decimals));
         layout->descriptors.push_back(NewDescriptor(name, e.type, width, decimals));
         layout->recordLength += width;
     }
-    if (layout->recordLength > ts::kMaxRecordLength) return Fail(kRecordTooLong);
+    if (layout->recordLength > ts::kMaxRecordLength) return Fail(ts::kErrRecordLength);
     layout->fields = RecordFieldsOf(layout->descriptors);
     return 0;
 }
@@ -143,7 +133,7 @@ int16_t MatchFields(const HeaderLayout &header, const TableLayout &table, FieldM
         match->target.push_back(found);
         any = any || found >= 0;
     }
-    return any ? 0 : Fail(kNoCommonField);
+    return any ? 0 : Fail(kErrNoCommonField);
 }
 
 // How the records of the file are laid out: straight into the table, or through a work record
@@ -166,7 +156,7 @@ public:
     int16_t Run(size_t window, ReadOne readOne) {
         const uint16_t length = out_.header().recordLength;
         ts::WorkBlock target(length), work(std::max<uint32_t>(r_.workLength, 1));
-        if (!target.ok() || !work.ok()) return Fail(48);
+        if (!target.ok() || !work.ok()) return Fail(ts::kErrNoMemory);
         uint8_t *fill = r_.match != nullptr ? work.data() : target.data();
         size_t fillLength = r_.match != nullptr ? r_.workLength : length;
         for (;;) {
@@ -239,12 +229,12 @@ int16_t ImportRecords(CommandFile &source, const std::string &tableName, int for
         if (int16_t c = CheckHeader(entries, &header)) return c;
         // A header of no entries has no field to take a value: nothing could be imported, and
         // a table created from it would have records but no fields.
-        if (header.descriptors.empty()) return Fail(kNoCommonField);
+        if (header.descriptors.empty()) return Fail(kErrNoCommonField);
         if (!exists) {
             if (int16_t c = CreateFromHeader(&table, tableName, header, &layout)) return c;
         } else {
             if (format == kSdf && header.recordLength != layout.header.recordLength)
-                return Fail(kSdfLineEnd);
+                return Fail(kErrSdfLineEnd);
             if (int16_t c = MatchFields(header, layout, &match)) return c;
             reading.fields = &header.fields;
             reading.match = &match;
@@ -256,7 +246,7 @@ int16_t ImportRecords(CommandFile &source, const std::string &tableName, int for
     } else if (format == kMerge) {
         if (int16_t code = in.Fill(kMergeBraceSearch)) return Fail(code);
         size_t n = std::min(in.available(), kMergeBraceSearch);
-        if (std::memchr(in.data(), '{', n) != nullptr) return Fail(kNeedsMark);
+        if (std::memchr(in.data(), '{', n) != nullptr) return Fail(kErrNeedsMark);
     }
 
     RecordAppender out;
@@ -289,7 +279,7 @@ int16_t ImportRecords(CommandFile &source, const std::string &tableName, int for
     if (code != 0) return code;
     if (int16_t c = out.Finish()) return c;
     table.Keep();
-    if (!table.Close()) return Fail(55);
+    if (!table.Close()) return Fail(ts::kErrWrite);
     return 0;
 }
 
@@ -305,24 +295,24 @@ std::string BaseName(const std::string &path) {
 // named after the file. The records are counted in the header only at the end; a failure
 // deletes the table.
 int16_t ImportLux(CommandFile &source, const std::string &sourceName, const std::string &tableName) {
-    if (ts::FileExists(tableName)) return Fail(kTableExists);
+    if (ts::FileExists(tableName)) return Fail(kErrTargetExists);
     SourceWindow in;
     if (int16_t code = in.Open(source.get(), 0)) return Fail(code);
     if (int16_t code = in.Fill(kHeaderWindow)) return Fail(code);
     const uint8_t *d = in.data();
     size_t n = in.available();
-    if (n > 0 && d[0] != '|') return Fail(kNotLux);
-    if (n < 6) return Fail(44);
-    if (std::memcmp(d + 1, "FLUX1", 5) != 0) return Fail(kNoLuxSignature);
+    if (n > 0 && d[0] != '|') return Fail(kErrNotLux);
+    if (n < 6) return Fail(ts::kErrTableRead);
+    if (std::memcmp(d + 1, "FLUX1", 5) != 0) return Fail(kErrNoLuxSignature);
     size_t w = 6;
     while (w < n && d[w] != '|') {
-        if (d[w] == '\r' || d[w] == kEndOfText) return Fail(kNotLux);
+        if (d[w] == '\r' || d[w] == kEndOfText) return Fail(kErrNotLux);
         ++w;
     }
-    if (w == n) return Fail(n == kHeaderWindow ? kRecordTooLong : kNotLux);
+    if (w == n) return Fail(n == kHeaderWindow ? int16_t{ts::kErrRecordLength} : kErrNotLux);
     // One C field holds the line: at most 254 characters (a wider line would not fit the
     // field's width byte and the table would contradict itself).
-    if (w + 1 > ts::kMaxRecordLength || w > 254) return Fail(kRecordTooLong);
+    if (w + 1 > ts::kMaxRecordLength || w > 254) return Fail(ts::kErrRecordLength);
     in.Consume(std::min(n, w + 3));
 
     CommandFile table;
@@ -340,15 +330,15 @@ int16_t ImportLux(CommandFile &source, const std::string &sourceName, const std:
     for (;;) {
         if (int16_t code = in.Fill(w + 3)) return Fail(code);
         if (in.available() == 0 || in.data()[0] == kEndOfText) break;
-        if (in.available() < w + 3) return Fail(44);
-        if (in.data()[w] != '|') return Fail(kNotLux);
+        if (in.available() < w + 3) return Fail(ts::kErrTableRead);
+        if (in.data()[w] != '|') return Fail(kErrNotLux);
         std::memcpy(record.data() + 1, in.data(), w);
         if (int16_t code = out.Append(record.data())) return code;
         in.Consume(w + 3);
     }
     if (int16_t code = out.Finish()) return code;
     table.Keep();
-    if (!table.Close()) return Fail(55);
+    if (!table.Close()) return Fail(ts::kErrWrite);
     return 0;
 }
 
@@ -358,7 +348,7 @@ int16_t ImportTable(const char *sourceName, const char *tableName, int format, b
     std::string source = sourceName, table = tableName;
     Upper(source.data());
     Upper(table.data());
-    if (source == table) return Fail(kSameFile);
+    if (source == table) return Fail(kErrSameFile);
     CommandFile file;
     if (int16_t code = file.Open(source, ts::OpenMode::ReadShared, ts::FileRole::Table)) return code;
     int16_t code = format == kLux ? ImportLux(file, source, table)

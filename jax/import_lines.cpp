@@ -4,15 +4,13 @@
 #include <cstring>
 
 #include "jax/structure_header.h"
+#include "jax/result_codes.h"
+#include "tablestore/error_cell.h"
 
 namespace jax {
 
 namespace {
 
-constexpr int16_t kDateLength = 86;
-constexpr int16_t kNoQuote = 100;
-constexpr int16_t kLineTooLong = 102;
-constexpr int16_t kSdfLineEnd = 78;
 
 bool SourceEnds(const uint8_t *data, size_t n) { return n == 0 || data[0] == kEndOfText; }
 
@@ -57,51 +55,51 @@ int16_t ReadDelimitedRecord(const uint8_t *data, size_t n, const std::vector<Rec
         if (f.type == 'N') {
             size_t start = p;
             while (p < n && data[p] != sep && data[p] != '\r') ++p;
-            if (p == n) return kLineTooLong;
+            if (p == n) return ts::kErrRecordLength;
             PutRight(record, f, data + start, std::min<size_t>(p - start, f.width));
         } else if (f.type == 'D') {
-            if (p == n) return kLineTooLong;
-            if (data[p] != '"') return kNoQuote;
+            if (p == n) return ts::kErrRecordLength;
+            if (data[p] != '"') return kErrNoQuote;
             ++p;
             if (p < n && data[p] == '"') {
                 ++p;  // "" leaves the date blank
             } else {
                 for (size_t k = 0; k < f.width; ++k) {
-                    if (p + k == n) return kLineTooLong;
-                    if (data[p + k] == '"' || data[p + k] == '\r') return kDateLength;
+                    if (p + k == n) return ts::kErrRecordLength;
+                    if (data[p + k] == '"' || data[p + k] == '\r') return kErrDateLength;
                 }
                 PutLeft(record, f, data + p, f.width);
                 p += f.width;
-                if (p == n) return kLineTooLong;
-                if (data[p] != '"') return kNoQuote;
+                if (p == n) return ts::kErrRecordLength;
+                if (data[p] != '"') return kErrNoQuote;
                 ++p;
             }
         } else {
-            if (p == n) return kLineTooLong;
-            if (data[p] != '"') return kNoQuote;
+            if (p == n) return ts::kErrRecordLength;
+            if (data[p] != '"') return kErrNoQuote;
             size_t start = ++p;
             while (p < n && data[p] != '"') {
-                if (data[p] == '\r') return kNoQuote;
+                if (data[p] == '\r') return kErrNoQuote;
                 ++p;
             }
-            if (p == n) return kLineTooLong;
+            if (p == n) return ts::kErrRecordLength;
             PutLeft(record, f, data + start, p - start);
             ++p;
         }
-        if (p == n) return kLineTooLong;
+        if (p == n) return ts::kErrRecordLength;
         if (data[p] == '\r') {
             step->consumed = SkipLine(data, n, p);
             return 0;
         }
         if (data[p] != sep) {
             // Something other than the separator: the rest of the line is skipped.
-            if (std::find(data + p, data + n, '\r') == data + n) return separator == ',' ? 84 : 101;
+            if (std::find(data + p, data + n, '\r') == data + n) return separator == ',' ? kErrNoComma : kErrBlankLineTooLong;
             step->consumed = SkipLine(data, n, p);
             return 0;
         }
         ++p;
     }
-    if (std::find(data + p, data + n, '\r') == data + n) return kLineTooLong;
+    if (std::find(data + p, data + n, '\r') == data + n) return ts::kErrRecordLength;
     step->consumed = SkipLine(data, n, p);
     return 0;
 }
@@ -117,7 +115,7 @@ int16_t ReadMergeRecord(const uint8_t *data, size_t n, const std::vector<RecordF
     for (size_t i = 0;; ++i) {
         size_t start = p;
         while (p < n && data[p] != kMergeEndField && data[p] != kMergeEndRecord) ++p;
-        if (p == n) return kLineTooLong;
+        if (p == n) return ts::kErrRecordLength;
         size_t length = p - start;
         if (i < fields.size() && length > 0) {
             const RecordField &f = fields[i];
@@ -132,7 +130,7 @@ int16_t ReadMergeRecord(const uint8_t *data, size_t n, const std::vector<RecordF
                 }
                 PutRight(record, f, v + length - take, take);
             } else if (f.type == 'D') {
-                if (length < 10) return kDateLength;
+                if (length < 10) return kErrDateLength;
                 PutMergeDate(record, f, v);
             } else {
                 PutLeft(record, f, v, length);
@@ -155,7 +153,7 @@ int16_t ReadSdfLine(const uint8_t *data, size_t n, bool atEnd, size_t lineLength
         return 0;
     }
     if (n < lineLength + 2) {
-        if (!atEnd) return kSdfLineEnd;
+        if (!atEnd) return kErrSdfLineEnd;
         // The last line of the file without its full length or line end: padded with blanks.
         size_t length = 0;
         while (length < n && length < lineLength && data[length] != '\r') ++length;
@@ -163,7 +161,7 @@ int16_t ReadSdfLine(const uint8_t *data, size_t n, bool atEnd, size_t lineLength
         step->consumed = length < n && data[length] == '\r' ? SkipLine(data, n, length) : n;
         return 0;
     }
-    if (data[lineLength] != '\r') return kSdfLineEnd;
+    if (data[lineLength] != '\r') return kErrSdfLineEnd;
     std::memcpy(record + 1, data, lineLength);
     step->consumed = lineLength + 2;
     return 0;

@@ -9,6 +9,7 @@
 #include "jax/engine_state.h"
 #include "jax/jax_entry.h"
 #include "jax/names.h"
+#include "jax/result_codes.h"
 #include "jax/store_bridge.h"
 #include "tablestore/tablestore.h"
 
@@ -26,10 +27,10 @@ int16_t RunLine(const char *line, JaxResultBlock *block) {
     ResetCommandState();
 
     CommandRow row;
-    if (!FindCommand(words.word(1), words.word(2), &row)) return 2;
+    if (!FindCommand(words.word(1), words.word(2), &row)) return kErrUnknownCommand;
     const CommandTableRow &entry = RowOf(row);
     if (words.count() < entry.fewestWords) return entry.codeIfFewer;
-    if (row == CommandRow::Browse) return 2;
+    if (row == CommandRow::Browse) return kErrUnknownCommand;
 
     int16_t code = RunCommand(row, words, block);
     // Whatever the routine left behind goes now: the words and every registered work block
@@ -42,7 +43,7 @@ int16_t RunLine(const char *line, JaxResultBlock *block) {
 }  // namespace
 
 int16_t RunJax(int16_t channel, int16_t reserved, int16_t useBlock, void *text) {
-    int16_t parked = static_cast<int16_t>(SendRecordMessage(channel, kDbmSaveChannel));
+    int16_t parked = static_cast<int16_t>(SendRecordMessage(channel, DBM_SAVE_CHANNEL));
     Engine().reserved = reserved;
     JaxResultBlock *block = useBlock != 0 ? static_cast<JaxResultBlock *>(text) : nullptr;
     // A null line, or a block without one, is taken as an empty line.
@@ -57,7 +58,7 @@ int16_t RunJax(int16_t channel, int16_t reserved, int16_t useBlock, void *text) 
         EndStoreCommand();
         code = ts::kErrNoMemory;
     }
-    SendRecordMessage(parked, kDbmSelectChannel);
+    SendRecordMessage(parked, DBM_SELECT_CHANNEL);
     if (block != nullptr) block->status = code;
     return code;
 }

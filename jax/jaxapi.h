@@ -49,7 +49,8 @@ JAX_API int16_t VELDB3JAXGETID(int16_t unused);
 // Gives a channel back; the last one given back frees everything the engine holds.
 JAX_API void VELDB3JAXRETID(int16_t channel);
 // Runs one command line. useBlock 0: `text` is the line. Non-zero: `text` is a JaxResultBlock
-// whose commandText is the line. Gives the result code, 0 for success.
+// whose commandText is the line. Gives the result code, 0 for success (jax/result_codes.h and
+// tablestore/error_cell.h name them).
 JAX_API int16_t VELDB3JAX(int16_t channel, int16_t reserved, int16_t useBlock, void *text);
 // Copies "1.41" (5 bytes with the NUL) into buffer and gives buffer back.
 JAX_API char *DB3GETJAXVERSION(char *buffer);

@@ -10,6 +10,7 @@
 //   condition.h       conditions of record selection;  match.h  matching them
 //   engine_state.h    what the engine keeps between and during commands
 //   reports.h         completion texts and progress counts for registered hooks
+//   result_codes.h    the result codes the commands add to the table store's
 #pragma once
 #include "jax/channel_pool.h"
 #include "jax/command_forms.h"
@@ -22,3 +23,4 @@
 #include "jax/match.h"
 #include "jax/names.h"
 #include "jax/reports.h"
+#include "jax/result_codes.h"

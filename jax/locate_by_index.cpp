@@ -46,14 +46,14 @@ int16_t LocateByIndex(const char *tableName, const char *conditionWord, const ch
                       int32_t *found) {
     Condition condition;
     if (int16_t code = ParsePlainCondition(conditionWord, &condition))
-        return ts::SetErrorCell(static_cast<uint16_t>(code));
+        return Fail(code);
     EngineFile file;
     if (int16_t code = file.Open(indexName, OpenMode::ReadShared, FileRole::Index)) return code;
     ts::OpenIndex index;
-    if (!index.Attach(file.get(), indexName)) return LastCode();
+    if (!index.Attach(file.get(), indexName)) return StoreCode();
     std::string expression;
     if (int16_t code = ReadKeyExpression(file.get(), &expression)) return code;
-    if (expression != condition.fieldName) return ts::SetErrorCell(57);
+    if (expression != condition.fieldName) return Fail(kErrWrongKeyField);
 
     ts::IndexSettings &settings = index.settings();
     TakeKeyForm(tableName, condition.fieldName, &settings);
@@ -70,7 +70,7 @@ int16_t LocateByIndex(const char *tableName, const char *conditionWord, const ch
     ts::IndexEntryText entry;
     if (index.empty() ||
         !ts::IndexSeek(index, value, static_cast<ts::ComparisonType>(condition.op), &entry))
-        return ts::Failed() ? LastCode() : ts::SetErrorCell(ts::kErrNoEntry);
+        return ts::Failed() ? StoreCode() : Fail(ts::kErrNoEntry);
     *found = static_cast<int32_t>(entry.recno);
     return 0;
 }

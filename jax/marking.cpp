@@ -27,11 +27,11 @@ int16_t MarkByNumber(const char *table, const char *recordWord, char mark) {
     int32_t r = ReadLong(recordWord);
     TableInfo info;
     if (int16_t code = ReadTableInfo(file.get(), &info)) return code;
-    if (r <= 0 || static_cast<uint32_t>(r) > info.recordCount()) return ts::SetErrorCell(106);
+    if (r <= 0 || static_cast<uint32_t>(r) > info.recordCount()) return Fail(ts::kErrNoRecno);
     ts::WorkBlock record(info.recordLength() + 1u);
-    if (!record.ok()) return LastCode();
+    if (!record.ok()) return StoreCode();
     if (!ts::ReadRecord(file.get(), info.header, static_cast<uint32_t>(r), record.data()))
-        return LastCode();
+        return StoreCode();
     if (int16_t code = MarkRecord(file.get(), &info, static_cast<uint32_t>(r), record.chars(), mark))
         return code;
     ReportStatus(mark == '*' ? "\n\nJAX Delete Completed.\n" : "\n\nJAX Undelete Completed.\n");

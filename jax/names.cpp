@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "jax/result_codes.h"
 namespace jax {
 
 void Upper(char *word) {
@@ -43,11 +44,11 @@ int16_t DefaultExtension(char *word, std::string_view extension, int16_t code) {
 int16_t DefaultTableName(char *word) {
     Upper(word);
     char *dot = ExtensionDot(word);
-    if (dot == nullptr) return DefaultExtension(word, "DBF", 17);
-    return (dot[1] == 'D' && dot[2] == 'B') ? 0 : 17;
+    if (dot == nullptr) return DefaultExtension(word, "DBF", kErrNotTableName);
+    return (dot[1] == 'D' && dot[2] == 'B') ? 0 : kErrNotTableName;
 }
 
-int16_t DefaultIndexName(char *word) { return DefaultExtension(word, "NDX", 18); }
+int16_t DefaultIndexName(char *word) { return DefaultExtension(word, "NDX", kErrNotIndexName); }
 
 namespace {
 

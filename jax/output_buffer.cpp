@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tablestore/error_cell.h"
+#include "jax/result_cell.h"
 
 namespace jax {
 
@@ -14,7 +14,7 @@ int16_t OutputBuffer::Prepare(plat::HFILE file, uint16_t recordLength) {
     capacity_ = std::max<uint32_t>(1, kOutputBufferBytes / length) * length;
     block_ = ts::WorkBlock(capacity_);
     buffer_ = block_.chars();
-    return buffer_ != nullptr ? 0 : 48;
+    return buffer_ != nullptr ? 0 : ts::kErrNoMemory;
 }
 
 int16_t OutputBuffer::Append(const char *record) {
@@ -31,7 +31,7 @@ int16_t OutputBuffer::Flush() {
     int32_t wrote = plat::WriteFile(file_, buffer_, used_);
     bool whole = wrote == static_cast<int32_t>(used_);
     used_ = 0;
-    return whole ? 0 : static_cast<int16_t>(ts::SetErrorCell(ts::kErrWrite));
+    return whole ? 0 : Fail(ts::kErrWrite);
 }
 
 }  // namespace jax

@@ -25,31 +25,31 @@ namespace {
 int16_t CopyLiveRecords(plat::HFILE source, plat::HFILE target, const char *spacePath) {
     TableInfo info;
     if (int16_t code = ReadTableInfo(source, &info)) return code;
-    if (info.recordCount() == 0) return ts::SetErrorCell(123);
+    if (info.recordCount() == 0) return Fail(kErrNoRecords);
     int64_t free = ts::DiskFreeBytes(spacePath);
-    if (int64_t(info.headerLength()) >= free) return ts::SetErrorCell(ts::kErrDiskFull);
+    if (int64_t(info.headerLength()) >= free) return Fail(ts::kErrDiskFull);
     int64_t written = info.headerLength();
 
-    if (!ts::WriteTableHeader(target, info.header)) return LastCode();
+    if (!ts::WriteTableHeader(target, info.header)) return StoreCode();
     uint32_t widths = 1;
     for (int i = 0; i < info.fieldCount; ++i) {
         ts::FieldDescriptor descriptor;
-        if (!ts::ReadFieldDescriptor(source, &descriptor)) return LastCode();
-        if (!ts::WriteFieldDescriptor(target, descriptor)) return LastCode();
+        if (!ts::ReadFieldDescriptor(source, &descriptor)) return StoreCode();
+        if (!ts::WriteFieldDescriptor(target, descriptor)) return StoreCode();
         widths += descriptor.width;
     }
     // A record length too short for the fields is a damaged header: copying records of that
     // length would cut every record apart, so the copy stops here.
-    if (widths > info.recordLength()) return ts::SetErrorCell(ts::kErrTableRead);
+    if (widths > info.recordLength()) return Fail(ts::kErrTableRead);
     // The terminator, then any bytes a foreign writer left between it and the first record, so
     // that the copy's records start where the header length it keeps says they do.
     uint32_t descriptorsEnd = 32u * (info.fieldCount + 1);
     uint32_t dataStart = std::max<uint32_t>(info.headerLength(), descriptorsEnd + 1);
     uint8_t tail[32];
     uint32_t rest = dataStart - descriptorsEnd;
-    if (!ts::ReadExact(source, descriptorsEnd, tail, rest, ts::kErrTableRead)) return LastCode();
+    if (!ts::ReadExact(source, descriptorsEnd, tail, rest, ts::kErrTableRead)) return StoreCode();
     tail[0] = ts::kHeaderEnd;
-    if (!ts::WriteExact(target, descriptorsEnd, tail, rest)) return LastCode();
+    if (!ts::WriteExact(target, descriptorsEnd, tail, rest)) return StoreCode();
 
     RecordScanner scanner;
     if (int16_t code = scanner.Prepare(info.recordLength(), info.recordCount())) return code;
@@ -59,7 +59,7 @@ int16_t CopyLiveRecords(plat::HFILE source, plat::HFILE target, const char *spac
     uint32_t r = 0, kept = 0;
     while (const char *record = scanner.Next(&r)) {
         if (record[0] == '*') continue;
-        if (written + info.recordLength() >= free) return ts::SetErrorCell(ts::kErrDiskFull);
+        if (written + info.recordLength() >= free) return Fail(ts::kErrDiskFull);
         if (int16_t code = output.Append(record)) return code;
         written += info.recordLength();
         ++kept;
@@ -70,7 +70,7 @@ int16_t CopyLiveRecords(plat::HFILE source, plat::HFILE target, const char *spac
 
     ts::StampToday(&info.header);
     info.header.recordCount = kept;
-    if (!ts::WriteTableHeader(target, info.header)) return LastCode();
+    if (!ts::WriteTableHeader(target, info.header)) return StoreCode();
     return 0;
 }
 
@@ -88,9 +88,9 @@ int16_t PackInto(const char *table, const std::string &output, plat::Placement p
 }  // namespace
 
 int16_t PackTable(const char *table, const char *target) {
-    if (!ts::FileExists(table)) return ts::SetErrorCell(99);
+    if (!ts::FileExists(table)) return Fail(kErrNoSuchTable);
     if (target != nullptr) {
-        if (ts::FileExists(target)) return ts::SetErrorCell(87);
+        if (ts::FileExists(target)) return Fail(kErrTargetExists);
         if (int16_t code = PackInto(table, target, plat::Placement::New)) return code;
     } else {
         if (int16_t code = PackInto(table, table, plat::Placement::Replace)) return code;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tablestore/error_cell.h"
+#include "jax/result_cell.h"
 
 namespace jax {
 
@@ -13,7 +13,7 @@ int16_t RecordScanner::Prepare(uint16_t recordLength, uint32_t recordsAtMost) {
                                                          std::max<uint32_t>(recordsAtMost, 1)));
     block_ = ts::WorkBlock(capacity_ * length);
     buffer_ = block_.chars();
-    return buffer_ != nullptr ? 0 : 48;
+    return buffer_ != nullptr ? 0 : ts::kErrNoMemory;
 }
 
 void RecordScanner::Start(plat::HFILE file, uint32_t headerLength, uint32_t first, uint32_t last,
@@ -57,14 +57,14 @@ char *RecordScanner::Next(uint32_t *recordNumber) {
     if (!loaded_ || index < 0 || index >= int64_t(bufferCount_)) {
         // A buffer that came short ends at the record that could not be read.
         if (loaded_ && shortRead_) {
-            code_ = static_cast<int16_t>(ts::SetErrorCell(ts::kErrTableRead));
+            code_ = Fail(ts::kErrTableRead);
             return nullptr;
         }
         Fill();
         loaded_ = true;
         index = next_ - bufferFirst_;
         if (index < 0 || index >= int64_t(bufferCount_)) {
-            code_ = static_cast<int16_t>(ts::SetErrorCell(ts::kErrTableRead));
+            code_ = Fail(ts::kErrTableRead);
             return nullptr;
         }
     }

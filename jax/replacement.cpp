@@ -6,18 +6,18 @@ namespace jax {
 
 int16_t Replacement::Create(const std::string &name, ts::FileRole role) {
     Close();
-    if (uint16_t code = ts::CheckEngineFileName(name, role)) return int16_t(code);
+    if (ts::CheckEngineFileName(name, role) != 0) return StoreCode();
     file_.reset(plat::CreateUnplacedFile(name));
     if (file_.valid()) return 0;
-    return int16_t(ts::SetErrorCell(ts::OpenErrorCode(plat::DosLastError(), role)));
+    return Fail(static_cast<int16_t>(ts::OpenErrorCode(plat::DosLastError(), role)));
 }
 
 int16_t Replacement::Place(const std::string &name, plat::Placement placement) {
     if (plat::PlaceFile(file_.get(), name, placement)) return 0;
-    uint16_t code = placement == plat::Placement::Replace ? 7
-                    : plat::DosLastError() == plat::kDosFileExists ? 87
-                                                                     : 55;
-    return int16_t(ts::SetErrorCell(code));
+    int16_t code = placement == plat::Placement::Replace            ? kErrNotPlaced
+                   : plat::DosLastError() == plat::kDosFileExists ? kErrTargetExists
+                                                                    : int16_t{ts::kErrWrite};
+    return Fail(code);
 }
 
 }  // namespace jax

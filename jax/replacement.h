@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "jax/result_cell.h"
 #include "platform/files.h"
 #include "platform/replace.h"
 #include "tablestore/tablestore.h"

@@ -54,14 +54,14 @@ int16_t ParseAll(const SelectRequest &request, plat::HFILE table, const TableInf
         }
         FieldInfo field;
         if (int16_t code = LookUpField(table, info, c.fieldName, &field)) return code;
-        if (field.width() == 255) return ts::SetErrorCell(56);
+        if (field.width() == 255) return Fail(kErrConditionTooLong);
         c.fieldWidth = field.width();
         c.fieldOffset = field.offset;
         PrepareFastMatch(&c);
         parsed->fromFile = parsed->fromFile || c.FromFile();
         if (i + 1 < request.conditionCount) {
             parsed->joins[i] = JoinCode(request.joins[i]);
-            if (parsed->joins[i] == 0) return ts::SetErrorCell(10);
+            if (parsed->joins[i] == 0) return Fail(kErrBadJoin);
         }
     }
     return 0;

@@ -30,22 +30,22 @@ int16_t WriteTargetHeader(plat::HFILE source, const TableInfo &info, plat::HFILE
                           const std::string &expression) {
     ts::TableHeader header = info.header;
     ts::StampToday(&header);
-    if (!ts::WriteTableHeader(target, header)) return LastCode();
-    if (plat::SeekFile(source, 32, plat::SeekFrom::Start) != 32) return ts::SetErrorCell(44);
-    if (plat::SeekFile(target, 32, plat::SeekFrom::Start) != 32) return ts::SetErrorCell(55);
+    if (!ts::WriteTableHeader(target, header)) return StoreCode();
+    if (plat::SeekFile(source, 32, plat::SeekFrom::Start) != 32) return Fail(ts::kErrTableRead);
+    if (plat::SeekFile(target, 32, plat::SeekFrom::Start) != 32) return Fail(ts::kErrWrite);
     bool keyFound = false;
     uint32_t widths = 1;
     for (int i = 0; i < info.fieldCount; ++i) {
         ts::FieldDescriptor descriptor;
-        if (!ts::ReadFieldDescriptor(source, &descriptor)) return LastCode();
-        if (!ts::WriteFieldDescriptor(target, descriptor)) return LastCode();
+        if (!ts::ReadFieldDescriptor(source, &descriptor)) return StoreCode();
+        if (!ts::WriteFieldDescriptor(target, descriptor)) return StoreCode();
         keyFound = keyFound || std::strncmp(descriptor.name, expression.c_str(), 11) == 0;
         widths += descriptor.width;
     }
-    if (plat::WriteFile(target, &ts::kHeaderEnd, 1) != 1) return ts::SetErrorCell(55);
-    if (!keyFound) return ts::SetErrorCell(34);
+    if (plat::WriteFile(target, &ts::kHeaderEnd, 1) != 1) return Fail(ts::kErrWrite);
+    if (!keyFound) return Fail(ts::kErrNoSuchField);
     // A record length too short for the fields is a damaged header (see PACK).
-    if (widths > info.recordLength()) return ts::SetErrorCell(ts::kErrTableRead);
+    if (widths > info.recordLength()) return Fail(ts::kErrTableRead);
     return 0;
 }
 
@@ -72,7 +72,7 @@ int16_t CopyInIndexOrder(ts::OpenIndex &index, plat::HFILE source, const TableIn
     ts::WorkBlock records(capacity * std::max<uint32_t>(length, 1));
     // (record number << 32 | place in the batch): sorted, the order in which to read.
     ts::WorkBlock reads(capacity * uint32_t(sizeof(uint64_t)));
-    if (!records.ok() || !reads.ok()) return LastCode();
+    if (!records.ok() || !reads.ok()) return StoreCode();
     auto *order = reinterpret_cast<uint64_t *>(reads.data());
     // The reads go to a view of the source where it can be mapped: the same bytes and the same
     // short reads, without a system call for each record.
@@ -83,16 +83,16 @@ int16_t CopyInIndexOrder(ts::OpenIndex &index, plat::HFILE source, const TableIn
                       : plat::ReadFileAt(source, offset, into, length);
     };
     ts::IndexEntryText entry;
-    if (!ts::IndexFirst(index, &entry)) return LastCode();
+    if (!ts::IndexFirst(index, &entry)) return StoreCode();
     for (bool more = true; more;) {
         uint32_t n = 0;
         while (more && n < capacity) {
             // An entry naming no record of the table belongs to a damaged index.
             if (entry.recno == 0 || entry.recno > info.recordCount())
-                return ts::SetErrorCell(ts::kErrTableRead);
+                return Fail(ts::kErrTableRead);
             order[n] = uint64_t(entry.recno) << 32 | n;
             ++n;
-            if (!ts::IndexNext(index, &entry)) return LastCode();
+            if (!ts::IndexNext(index, &entry)) return StoreCode();
             more = !index.endFlag();
         }
         std::sort(order, order + n);
@@ -100,11 +100,11 @@ int16_t CopyInIndexOrder(ts::OpenIndex &index, plat::HFILE source, const TableIn
             uint32_t recno = uint32_t(order[k] >> 32), place = uint32_t(order[k]);
             int64_t offset = int64_t(ts::RecordOffset(info.header, recno));
             if (readRecord(offset, records.data() + size_t(place) * length) != int32_t(length))
-                return ts::SetErrorCell(ts::kErrTableRead);
+                return Fail(ts::kErrTableRead);
         }
         const uint32_t bytes = n * length;
         if (bytes > 0 && plat::WriteFile(target, records.data(), bytes) != int32_t(bytes))
-            return ts::SetErrorCell(ts::kErrWrite);
+            return Fail(ts::kErrWrite);
         for (uint32_t i = 0; i < n; ++i) {
             ++*copied;
             ReportProgress(static_cast<int32_t>(*copied), static_cast<int32_t>(info.recordCount()));
@@ -119,7 +119,7 @@ int16_t SortWith(plat::HFILE indexFile, const char *indexName, plat::HFILE sourc
     ts::OpenIndex index;
     // The index is walked with a positioned read a page, each leaf once: a view of it would
     // fault its pages in again and again as the walk jumps across the file.
-    if (!index.Attach(indexFile, indexName)) return LastCode();
+    if (!index.Attach(indexFile, indexName)) return StoreCode();
     std::string expression;
     if (int16_t code = ReadKeyExpression(indexFile, &expression)) return code;
     TableInfo info;
@@ -130,8 +130,8 @@ int16_t SortWith(plat::HFILE indexFile, const char *indexName, plat::HFILE sourc
     if (sector == 0) sector = 512;
     uint64_t bytes = info.headerLength() + uint64_t(info.recordCount()) * info.recordLength();
     uint64_t needed = (bytes / sector + 1) * sector;
-    if (int64_t(needed) > free) return ts::SetErrorCell(ts::kErrDiskFull);
-    if (ts::FileExists(target)) return ts::SetErrorCell(87);
+    if (int64_t(needed) > free) return Fail(ts::kErrDiskFull);
+    if (ts::FileExists(target)) return Fail(kErrTargetExists);
 
     Replacement targetFile;
     if (int16_t code = targetFile.Create(target, FileRole::SecondFile)) return code;
@@ -141,7 +141,7 @@ int16_t SortWith(plat::HFILE indexFile, const char *indexName, plat::HFILE sourc
         return code;
     uint8_t count[4];
     plat::StoreU32(count, copied);
-    if (!ts::WriteExact(targetFile.get(), 4, count, 4)) return LastCode();
+    if (!ts::WriteExact(targetFile.get(), 4, count, 4)) return StoreCode();
     if (int16_t code = targetFile.Place(target, plat::Placement::New)) return code;
     ReportStatus("\n\nJAX Sort Completed.\n");
     return 0;
@@ -159,9 +159,9 @@ int16_t SortThrough(const char *source, const char *indexName, const char *targe
 }  // namespace
 
 int16_t SortTable(const char *source, const char *key, const char *target) {
-    if (std::strcmp(source, target) == 0) return ts::SetErrorCell(47);
+    if (std::strcmp(source, target) == 0) return Fail(kErrSameFile);
     if (std::strchr(key, '.') != nullptr) return SortThrough(source, key, target);
-    if (ts::FileExists(target)) return ts::SetErrorCell(87);
+    if (ts::FileExists(target)) return Fail(kErrTargetExists);
     EngineFile sourceFile;
     if (int16_t code = sourceFile.Open(source, OpenMode::ReadShared, FileRole::Table)) return code;
     Replacement index;

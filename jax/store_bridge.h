@@ -4,17 +4,13 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/api.h"
+#include "tablestore/tablestore.h"
 
 namespace jax {
 
-// Record-interface message numbers the engine sends.
-inline constexpr int16_t kDbmInit = 100;
-inline constexpr int16_t kDbmSaveChannel = 131;
-inline constexpr int16_t kDbmSelectChannel = 132;
-
-// Sends a message to the record interface with no parameter block and no name.
-int32_t SendRecordMessage(int16_t channel, int16_t message);
+// Sends a message (DBM_SAVE_CHANNEL, DBM_SELECT_CHANNEL) to the record interface with no
+// parameter block and no name.
+int32_t SendRecordMessage(int16_t channel, Db3Message message);
 // DBM_INIT on channel 1 with this many file slots; false when it failed.
 bool InitRecordInterface(int16_t slots);
 

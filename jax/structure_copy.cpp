@@ -18,15 +18,6 @@ namespace jax {
 
 namespace {
 
-constexpr int16_t kNameTwice = 42;  // a name twice in one table
-constexpr int16_t kDiskFull = 46;
-constexpr int16_t kSameFile = 47;
-constexpr int16_t kSeekFailed = 60;
-constexpr int16_t kTargetExists = 87;
-constexpr int16_t kNotListing = 122;
-constexpr int16_t kBadReference = 136;
-constexpr int16_t kNumberedNameLong = 138;
-constexpr int16_t kTooManyTables = 139;
 constexpr size_t kMaxListingLine = 256;
 constexpr int kMaxTables = 4;
 
@@ -54,7 +45,7 @@ public:
             in_.Consume(p);
             p = 0;
             if ((*code = in_.Fill(kMaxListingLine)) != 0) {
-                *code = kSeekFailed;
+                *code = kErrSeekFailed;
                 return false;
             }
         }
@@ -71,8 +62,8 @@ private:
 int16_t ReadHeading(ListingReader &reader) {
     std::string line;
     int16_t code = 0;
-    if (!reader.Next(&line, &code)) return code != 0 ? Fail(code) : Fail(kNotListing);
-    if (line.compare(0, 4, ".NLX") != 0) return Fail(kNotListing);
+    if (!reader.Next(&line, &code)) return code != 0 ? Fail(code) : Fail(kErrNotListing);
+    if (line.compare(0, 4, ".NLX") != 0) return Fail(kErrNotListing);
     return 0;
 }
 
@@ -82,7 +73,7 @@ int16_t SpaceForCopy(const TableLayout &t, const std::string &target) {
     uint32_t sector = 512;
     int64_t free = ts::DiskFreeBytes(target, &sector);
     if (RoundUpToSectors(2ull * t.header.headerLength, sector) > uint64_t(free < 0 ? 0 : free))
-        return Fail(kDiskFull);
+        return Fail(ts::kErrDiskFull);
     return 0;
 }
 
@@ -140,7 +131,7 @@ int16_t ListingToText(plat::HFILE source, plat::HFILE target) {
         if (!ParseListingLine(line.data(), line.size(), &l)) continue;
         char name[16] = {};
         std::memcpy(name, l.name.data(), std::min<size_t>(l.name.size(), 11));
-        if (uint16_t c = ts::CheckFieldName(name)) return int16_t(c);
+        if (ts::CheckFieldName(name) != 0) return StoreCode();
         names.push_back({l.row, name});
     }
     if (code != 0) return Fail(code);
@@ -197,10 +188,10 @@ public:
     int16_t Line(const ListingLine &l) {
         char name[16] = {};
         std::memcpy(name, l.name.data(), std::min<size_t>(l.name.size(), 11));
-        if (uint16_t c = ts::CheckFieldName(name)) return int16_t(c);
+        if (ts::CheckFieldName(name) != 0) return StoreCode();
         char type = l.type >= 'a' ? char(l.type - 'a' + 'A') : l.type;
         std::string width = std::to_string(l.width);
-        if (uint16_t c = ts::CheckFieldDefinition(type, width, l.decimals)) return int16_t(c);
+        if (ts::CheckFieldDefinition(type, width, l.decimals) != 0) return StoreCode();
         ListingField f{};
         f.type = type;
         f.width = static_cast<uint8_t>(l.width);
@@ -216,14 +207,14 @@ public:
         TargetTable *before = &tables_[size_t(current_)];
         int known = before->count;
         if (l.repeat == 0) {
-            if (before->Has(name, known)) return Fail(kNameTwice);
+            if (before->Has(name, known)) return Fail(kErrFieldNameTaken);
             std::memcpy(f.name, name, std::strlen(name));
             if (int16_t c = Add(f)) return c;
         } else {
             for (int k = 1; k <= l.repeat + 1; ++k) {
                 std::string numbered = std::string(name) + std::to_string(k);
-                if (numbered.size() > 10) return Fail(kNumberedNameLong);
-                if (before->Has(numbered.c_str(), known)) return Fail(kNameTwice);
+                if (numbered.size() > 10) return Fail(kErrNumberedNameLong);
+                if (before->Has(numbered.c_str(), known)) return Fail(kErrFieldNameTaken);
                 if (k > 1) {
                     if (int16_t c = CheckFull()) return c;
                 }
@@ -240,11 +231,11 @@ public:
 
 private:
     int16_t NewTable() {
-        if (current_ + 1 >= kMaxTables) return Fail(kTooManyTables);
+        if (current_ + 1 >= kMaxTables) return Fail(kErrTooManyTables);
         ++current_;
         TargetTable &t = tables_[size_t(current_)];
         t.block = ts::WorkBlock(ts::kMaxFields * sizeof(ListingField));
-        if (!t.block.ok()) return Fail(48);
+        if (!t.block.ok()) return Fail(ts::kErrNoMemory);
         return 0;
     }
 
@@ -277,7 +268,7 @@ private:
     int16_t Reference(const char *name, int repeat) {
         for (int k = repeat == 0 ? 0 : 1; k <= repeat; ++k) {
             std::string wanted = k == 0 ? std::string(name) : std::string(name) + std::to_string(k);
-            if (wanted.size() > 10) return Fail(kNumberedNameLong);
+            if (wanted.size() > 10) return Fail(kErrNumberedNameLong);
             bool found = false;
             for (int t = 0; t <= current_ && !found; ++t) {
                 const TargetTable &tt = tables_[size_t(t)];
@@ -285,7 +276,7 @@ private:
                     found = (tt.fields()[i].flags & kFlagReferable) != 0 &&
                             std::strncmp(tt.fields()[i].name, wanted.c_str(), ts::kFieldNameSize) == 0;
             }
-            if (!found) return Fail(kBadReference);
+            if (!found) return Fail(kErrBadReference);
         }
         return 0;
     }
@@ -346,7 +337,7 @@ int16_t ListingToTables(plat::HFILE source, CommandFile &first, const std::strin
     // first name is what the command makes), before the first table takes its name.
     for (int t = 1; t < builder.used(); ++t) {
         more[t].Keep(plat::Placement::Replace);
-        if (!more[t].Close()) return Fail(55);
+        if (!more[t].Close()) return Fail(ts::kErrWrite);
         placed->push_back(TableName(targetName, t));
     }
     return 0;
@@ -359,8 +350,8 @@ int16_t StructureCopy(const char *sourceName, const char *targetName, ScopyKinds
     std::string source = sourceName, target = targetName;
     Upper(source.data());
     Upper(target.data());
-    if (source == target) return Fail(kSameFile);
-    if (ts::FileExists(target)) return Fail(kTargetExists);
+    if (source == target) return Fail(kErrSameFile);
+    if (ts::FileExists(target)) return Fail(kErrTargetExists);
     CommandFile in, out;
     if (int16_t code = in.Open(source, ts::OpenMode::ReadShared, ts::FileRole::Table)) return code;
     if (int16_t code = out.Create(target, ts::FileRole::SecondFile)) return code;
@@ -376,7 +367,7 @@ int16_t StructureCopy(const char *sourceName, const char *targetName, ScopyKinds
     }
     if (code == 0) {
         out.Keep();
-        if (!out.Close()) code = Fail(55);
+        if (!out.Close()) code = Fail(ts::kErrWrite);
     }
     if (code != 0) {
         // A failed SCOPY leaves no target, the further tables of a listing included.

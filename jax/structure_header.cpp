@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "jax/export_lines.h"
+#include "jax/result_codes.h"
+#include "tablestore/error_cell.h"
 
 namespace jax {
 
 namespace {
 
-constexpr int16_t kNoOpenBrace = 81;
-constexpr int16_t kMergeEarlyEnd = 82;
-constexpr int16_t kBlanksRunOut = 83;
-constexpr int16_t kNoComma = 84;
-constexpr int16_t kNoLineEnd = 85;
-constexpr int16_t kNoEndAfterBrace = 104;
-constexpr int16_t kTooManyEntries = 140;
 constexpr size_t kMergeSearchBytes = 512;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
@@ -38,14 +33,14 @@ public:
     // Skips blanks; 83 when the bytes or the line end first.
     int16_t SkipBlanks() {
         while (!AtEnd() && IsBlank(Peek())) ++pos;
-        if (AtEnd() || (!merge_ && Peek() == '\r')) return kBlanksRunOut;
-        if (merge_ && Peek() == kMergeEndRecord) return kMergeEarlyEnd;
+        if (AtEnd() || (!merge_ && Peek() == '\r')) return kErrBlanksRunOut;
+        if (merge_ && Peek() == kMergeEndRecord) return kErrMergeEarlyEnd;
         return 0;
     }
 
     int16_t ExpectComma() {
         if (int16_t code = SkipBlanks()) return code;
-        if (Peek() != ',') return kNoComma;
+        if (Peek() != ',') return kErrNoComma;
         ++pos;
         return SkipBlanks();
     }
@@ -98,27 +93,27 @@ int16_t ParseTextStructureHeader(const uint8_t *data, size_t n, std::vector<Stru
     size_t firstEnd = 0;
     bool brace = false;
     for (; firstEnd < n && data[firstEnd] != '\r'; ++firstEnd) brace = brace || data[firstEnd] == '{';
-    if (!brace) return kNoOpenBrace;
+    if (!brace) return kErrNoOpenBrace;
     bool found = false;
     EntryReader r(data, n, false);
     r.pos = AfterLineEnd(data, n, 0, &found);
-    if (!found) return kNoLineEnd;
+    if (!found) return kErrNoLineEnd;
     for (;;) {
         while (!r.AtEnd() && r.IsBlank(r.Peek())) ++r.pos;
-        if (r.AtEnd()) return kNoLineEnd;
-        if (r.Peek() == '\r') return kBlanksRunOut;
+        if (r.AtEnd()) return kErrNoLineEnd;
+        if (r.Peek() == '\r') return kErrBlanksRunOut;
         if (r.Peek() == '}') {
             r.pos = AfterLineEnd(data, n, r.pos, &found);
-            if (!found) return kNoLineEnd;
+            if (!found) return kErrNoLineEnd;
             *consumed = r.pos;
             return 0;
         }
-        if (entries->size() == kMaxStructureEntries) return kTooManyEntries;
+        if (entries->size() == kMaxStructureEntries) return ts::kErrTooManyFields;
         StructureEntry e;
         if (int16_t code = r.Entry(&e)) return code;
         entries->push_back(std::move(e));
         r.pos = AfterLineEnd(data, n, r.pos, &found);
-        if (!found) return kNoLineEnd;
+        if (!found) return kErrNoLineEnd;
     }
 }
 
@@ -138,7 +133,7 @@ int16_t ParseMergeStructureHeader(const uint8_t *data, size_t n, std::vector<Str
     size_t search = std::min(n, kMergeSearchBytes);
     size_t brace = 0;
     while (brace < search && data[brace] != '{' && data[brace] != kMergeEndRecord) ++brace;
-    if (brace == search || data[brace] != '{') return kNoOpenBrace;
+    if (brace == search || data[brace] != '{') return kErrNoOpenBrace;
     EntryReader r(data, n, true);
     r.pos = brace + 1;
     // The { stands alone as the header's first item; a 0x12 may follow it.
@@ -149,18 +144,18 @@ int16_t ParseMergeStructureHeader(const uint8_t *data, size_t n, std::vector<Str
         if (r.Peek() == '}') {
             ++r.pos;
             while (!r.AtEnd() && r.IsBlank(r.Peek())) ++r.pos;
-            if (r.AtEnd() || r.Peek() != kMergeEndRecord) return kNoEndAfterBrace;
+            if (r.AtEnd() || r.Peek() != kMergeEndRecord) return kErrNoEndAfterBrace;
             *consumed = SkipMergeFunctionCode(data, n, r.pos + 1);
             return 0;
         }
-        if (entries->size() == kMaxStructureEntries) return kTooManyEntries;
+        if (entries->size() == kMaxStructureEntries) return ts::kErrTooManyFields;
         StructureEntry e;
         if (int16_t code = r.Entry(&e)) return code;
         entries->push_back(std::move(e));
         // Anything after the entry up to its 0x12 or the } is ignored.
         while (!r.AtEnd() && !r.IsEntryEnd(r.Peek())) ++r.pos;
-        if (r.AtEnd()) return kBlanksRunOut;
-        if (r.Peek() == kMergeEndRecord) return kMergeEarlyEnd;
+        if (r.AtEnd()) return kErrBlanksRunOut;
+        if (r.Peek() == kMergeEndRecord) return kErrMergeEarlyEnd;
         if (r.Peek() == kMergeEndField) r.pos = SkipMergeFunctionCode(data, n, r.pos + 1);
     }
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "jax/result_cell.h"
+
 namespace jax {
 
 namespace {
-constexpr int16_t kShortRead = 44;
-constexpr int16_t kShortWrite = 55;
 // The most bytes after the last record that an append keeps to put back (a trailing 0x1A, or
 // what a foreign writer left there); a longer tail is cut back to its length only.
 constexpr uint64_t kLongestTail = 1 << 20;
@@ -28,12 +28,12 @@ bool ReadCovered(plat::HFILE file, uint64_t offset, uint32_t n, std::string *byt
 
 int16_t TableEdit::Begin(uint64_t appendAt) {
     length_ = plat::FileSize(file_);
-    if (length_ < 0) return int16_t(ts::SetErrorCell(kShortRead));
+    if (length_ < 0) return Fail(ts::kErrTableRead);
     if (appendAt < uint64_t(length_)) {
         uint64_t n = std::min<uint64_t>(uint64_t(length_) - appendAt, kLongestTail);
         tail_.offset = appendAt;
         if (!ReadCovered(file_, appendAt, uint32_t(n), &tail_.bytes) || tail_.bytes.size() != n)
-            return int16_t(ts::SetErrorCell(kShortRead));
+            return Fail(ts::kErrTableRead);
     }
     begun_ = true;
     return 0;
@@ -41,9 +41,9 @@ int16_t TableEdit::Begin(uint64_t appendAt) {
 
 int16_t TableEdit::Write(uint64_t offset, const void *bytes, uint32_t n) {
     Saved saved{offset, {}};
-    if (!ReadCovered(file_, offset, n, &saved.bytes)) return int16_t(ts::SetErrorCell(kShortRead));
+    if (!ReadCovered(file_, offset, n, &saved.bytes)) return Fail(ts::kErrTableRead);
     saved_.push_back(std::move(saved));
-    if (!ts::WriteAt(file_, offset, bytes, n, kShortWrite)) return kShortWrite;
+    if (!ts::WriteAt(file_, offset, bytes, n, ts::kErrWrite)) return ts::kErrWrite;
     return 0;
 }
 

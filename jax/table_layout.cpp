@@ -8,7 +8,7 @@
 namespace jax {
 
 int16_t ReadTableLayout(plat::HFILE file, TableLayout *layout, bool loose) {
-    if (plat::SeekFile(file, 0, plat::SeekFrom::Start) < 0) return Fail(44);
+    if (plat::SeekFile(file, 0, plat::SeekFrom::Start) < 0) return Fail(ts::kErrTableRead);
     int count = loose ? ts::ReadTableHeaderLoose(file, &layout->header)
                       : ts::ReadTableHeader(file, &layout->header);
     if (count < 0) return StoreCode();
@@ -22,7 +22,7 @@ int16_t ReadTableLayout(plat::HFILE file, TableLayout *layout, bool loose) {
     // inside the record (the DB4 copy moves bytes only and takes the table as it is).
     if (!loose && !layout->fields.empty()) {
         const RecordField &last = layout->fields.back();
-        if (uint32_t(last.offset) + last.width > layout->header.recordLength) return Fail(44);
+        if (uint32_t(last.offset) + last.width > layout->header.recordLength) return Fail(ts::kErrTableRead);
     }
     return 0;
 }
@@ -54,7 +54,7 @@ int16_t WriteTableLayout(plat::HFILE file, const ts::TableHeader &header,
         if (!ts::WriteFieldDescriptor(file, d)) return StoreCode();
     }
     const uint8_t end = ts::kHeaderEnd;
-    if (plat::WriteFile(file, &end, 1) != 1) return Fail(55);
+    if (plat::WriteFile(file, &end, 1) != 1) return Fail(ts::kErrWrite);
     return 0;
 }
 

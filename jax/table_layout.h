@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jax/export_lines.h"
+#include "jax/result_cell.h"
 #include "platform/files.h"
 #include "platform/replace.h"
 #include "tablestore/tablestore.h"
@@ -38,11 +39,6 @@ int16_t WriteTableLayout(plat::HFILE file, const ts::TableHeader &header,
 // A space estimate taken up to whole sectors as the space tests take it: (bytes / sector + 1)
 // * sector.
 uint64_t RoundUpToSectors(uint64_t bytes, uint32_t sector);
-
-// Stores a command's own code in the error cell and gives it back.
-inline int16_t Fail(int16_t code) { return static_cast<int16_t>(ts::SetErrorCell(uint16_t(code))); }
-// The code the table store left in the error cell.
-inline int16_t StoreCode() { return static_cast<int16_t>(ts::ErrorCell()); }
 
 // An engine file opened or created for a command, closed when it goes out of scope.
 class CommandFile {

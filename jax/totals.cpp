@@ -21,10 +21,6 @@ namespace jax {
 
 namespace {
 
-constexpr int16_t kBadJoin = 10;
-constexpr int16_t kNotNumeric = 23;
-constexpr int16_t kNoSuchField = 34;
-constexpr int16_t kFieldTooWide = 56;
 constexpr size_t kNumberText = 31;
 constexpr int kAnd = 1;
 
@@ -32,12 +28,12 @@ constexpr int kAnd = 1;
 int16_t FindNamed(const TableLayout &t, const std::string &name, RecordField *field) {
     for (size_t i = 0; i < t.descriptors.size(); ++i) {
         if (std::strncmp(t.descriptors[i].name, name.c_str(), ts::kFieldNameSize) == 0) {
-            if (t.descriptors[i].width == 255) return Fail(kFieldTooWide);
+            if (t.descriptors[i].width == 255) return Fail(kErrConditionTooLong);
             *field = t.fields[i];
             return 0;
         }
     }
-    return Fail(kNoSuchField);
+    return Fail(ts::kErrNoSuchField);
 }
 
 int16_t PrepareCondition(const char *word, const TableLayout &t, Condition *c) {
@@ -101,7 +97,7 @@ int16_t TotalField(const char *tableName, const char *fieldName, const char *con
     Upper(wanted.data());
     RecordField field;
     if (int16_t code = FindNamed(t, wanted, &field)) return code;
-    if (field.type != 'N') return Fail(kNotNumeric);
+    if (field.type != 'N') return Fail(kErrNotNumeric);
 
     Condition c1, c2;
     int joinCode = 0;
@@ -111,7 +107,7 @@ int16_t TotalField(const char *tableName, const char *fieldName, const char *con
     if (form == 3) {
         if (int16_t code = PrepareCondition(condition2, t, &c2)) return code;
         joinCode = JoinCode(join);
-        if (joinCode == 0) return Fail(kBadJoin);
+        if (joinCode == 0) return Fail(kErrBadJoin);
     }
     const bool groups = (form >= 2 && c1.FromFile()) || (form == 3 && c2.FromFile());
 
@@ -121,7 +117,7 @@ int16_t TotalField(const char *tableName, const char *fieldName, const char *con
     const uint16_t length = t.header.recordLength;
     for (uint32_t r = 1; r <= t.header.recordCount; ++r) {
         if (int16_t code = in.Fill(length)) return Fail(code);
-        if (in.available() < length) return Fail(44);
+        if (in.available() < length) return Fail(ts::kErrTableRead);
         const uint8_t *record = in.data();
         double value = FieldNumber(record, field);
         if (form >= 2) a.totalAll += value;

@@ -23,13 +23,6 @@ namespace jax {
 
 namespace {
 
-constexpr int16_t kNoSuchField = 34;
-constexpr int16_t kWrongKeyField = 57;
-constexpr int16_t kValueTooLong = 64;
-constexpr int16_t kNoSuchRecord = 106;
-constexpr int16_t kNotAssignment = 116;
-constexpr int16_t kIndexNotOpened = 142;
-constexpr int16_t kIndexHeaderShort = 150;
 
 // The value of FIELD=value: the text after the "=" (or ".EQ.") exactly as written.
 std::string_view AssignedValue(std::string_view word) {
@@ -71,23 +64,23 @@ struct IndexChange {
 int16_t PrepareIndex(const std::string &indexName, const Change &c, IndexChange *x) {
     x->name = indexName;
     if (x->old.Open(indexName, ts::OpenMode::ReadWriteExclusive, ts::FileRole::Index) != 0)
-        return Fail(kIndexNotOpened);
+        return Fail(kErrIndexNotOpened);
     ts::WorkBlock block(1u << 20);
-    if (!block.ok()) return Fail(48);
+    if (!block.ok()) return Fail(ts::kErrNoMemory);
     uint8_t *page = block.data();
-    if (!ts::ReadPage(x->old.get(), 0, page)) return Fail(kIndexHeaderShort);
-    if (KeyExpression(page) != c.field) return Fail(kWrongKeyField);
+    if (!ts::ReadPage(x->old.get(), 0, page)) return Fail(ts::kErrIndexRead);
+    if (KeyExpression(page) != c.field) return Fail(kErrWrongKeyField);
     if (int16_t code = x->copy.Create(indexName, ts::FileRole::Index)) return code;
     int64_t size = plat::FileSize(x->old.get());
-    if (size < 0) return Fail(kIndexHeaderShort);
+    if (size < 0) return Fail(ts::kErrIndexRead);
     for (int64_t at = 0; at < size;) {
         uint32_t n = uint32_t(std::min<int64_t>(size - at, 1 << 20));
-        if (!ts::ReadAt(x->old.get(), uint64_t(at), block.data(), n, kIndexHeaderShort)) return StoreCode();
+        if (!ts::ReadAt(x->old.get(), uint64_t(at), block.data(), n, ts::kErrIndexRead)) return StoreCode();
         if (!ts::WriteAt(x->copy.get(), uint64_t(at), block.data(), n)) return StoreCode();
         at += n;
     }
     if (!x->index.Attach(x->copy.get(), indexName)) return StoreCode();
-    if (c.value.size() > x->index.header().keyLength) return Fail(kValueTooLong);
+    if (c.value.size() > x->index.header().keyLength) return Fail(ts::kErrKeyText);
     return 0;
 }
 
@@ -134,7 +127,7 @@ int16_t UpdateRecord(const char *tableName, const char *recordWord, const char *
     c.recno = static_cast<uint32_t>(ReadLong(recordWord));
     Condition parsed;
     if (int16_t code = ParsePlainCondition(assignment, &parsed)) return Fail(code);
-    if (parsed.op != Operator::Equal) return Fail(kNotAssignment);
+    if (parsed.op != Operator::Equal) return Fail(kErrNotAssignment);
     c.field = parsed.fieldName;
     Upper(c.field.data());
     c.value = std::string(AssignedValue(assignment));
@@ -142,18 +135,18 @@ int16_t UpdateRecord(const char *tableName, const char *recordWord, const char *
     TableLayout t;
     if (int16_t code = ReadTableLayout(table.get(), &t)) return code;
     ts::WorkBlock record(t.header.recordLength);
-    if (!record.ok()) return Fail(48);
-    if (c.recno == 0 || c.recno > t.header.recordCount) return Fail(kNoSuchRecord);
+    if (!record.ok()) return Fail(ts::kErrNoMemory);
+    if (c.recno == 0 || c.recno > t.header.recordCount) return Fail(ts::kErrNoRecno);
     int found = -1;
     for (size_t i = 0; i < t.descriptors.size() && found < 0; ++i) {
         if (std::strncmp(t.descriptors[i].name, c.field.c_str(), ts::kFieldNameSize) == 0)
             found = static_cast<int>(i);
     }
-    if (found < 0) return Fail(kNoSuchField);
+    if (found < 0) return Fail(ts::kErrNoSuchField);
     const RecordField &f = t.fields[size_t(found)];
     c.type = f.type;
     c.decimals = f.decimals;
-    if (c.value.size() > f.width) return Fail(kValueTooLong);
+    if (c.value.size() > f.width) return Fail(ts::kErrKeyText);
 
     uint8_t *rec = record.data();
     if (!ts::ReadRecord(table.get(), t.header, c.recno, rec)) return StoreCode();
