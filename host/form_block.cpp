@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include "host_file.h"
 
 namespace velhost {
 namespace {
@@ -99,12 +100,10 @@ bool StoreFormInfo(const std::string &path, const FormInfoBlock &block, std::str
             *error = path + " is read-only (the form is locked)";
             return false;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        if (!ReadHostFile(path, &old)) {
             *error = "cannot read " + path;
             return false;
         }
-        old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (old.size() < 6 || Word16(old, 0) != 0 || Word16(old, 2) != 2 || Word16(old, 4) != 0x0410) {
             *error = path + " is not a form file (it does not start with 0, 2, 0x0410)";
             return false;

@@ -4,9 +4,8 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "host_file.h"
 #include "script_runner.h"
 
 using namespace plat;
@@ -68,9 +67,8 @@ bool ScriptRunner::CheckBytes(const std::vector<Word> &w) {
             if (found == buffers.end()) Fail("no buffer " + w[2].text);
             CompareBytes(*this, "buffer " + w[2].text, found->second, offset, wanted);
         } else {
-            std::ifstream in(w[2].text, std::ios::binary);
-            if (!in) Fail("there is no file " + w[2].text);
-            std::vector<uint8_t> content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<uint8_t> content;
+            if (!ReadHostFile(w[2].text, &content)) Fail("there is no file " + w[2].text);
             CompareBytes(*this, "file " + w[2].text, content, offset, wanted);
         }
         return true;

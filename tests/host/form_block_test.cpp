@@ -134,6 +134,16 @@ TEST(FormBlock, AFileThatIsNotAFormOrWhoseInformationIsDamagedIsLeftAsItWas) {
     }
 }
 
+TEST(FormBlock, AFolderInThePlaceOfTheFormIsRefused) {
+    veltest::ScratchDir dir;
+    std::filesystem::create_directory(dir.file("FOLDER.VOR"));
+    std::string error;
+    EXPECT_FALSE(StoreFormInfo(dir.file("FOLDER.VOR"), Parsed(), &error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("FOLDER.VOR")));
+    EXPECT_FALSE(veltest::HostExists(dir.file("FOLDER.VOR.new")));
+}
+
 TEST(FormBlock, ALockedFormKeepsItsInformationAndAnotherKeepsItsPermissions) {
     veltest::ScratchDir dir;
     veltest::WriteBytes(dir.file("LOCKED.VOR"), kFormStart);

@@ -1,5 +1,9 @@
 // A failed expectation or a wrong script ends the run with status 1 and says what differed.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "host_test_support.h"
 
@@ -77,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"FileBytesDiffer", "file A.TXT \"abc\"\nexpect filebytes A.TXT 1 6264\n",
                   "line 2: file A.TXT at offset 1 holds 62 63, expected 62 64 (first difference at offset 2)"},
         ErrorCase{"NoFileForBytes", "expect filebytes NONE.BIN 0 00\n", "line 1: there is no file NONE.BIN"},
+        ErrorCase{"FolderForBytes", "mkdir DIR.BIN\nexpect filebytes DIR.BIN 0 00\n", "line 2: there is no file DIR.BIN"},
         ErrorCase{"SizeDiffers", "file A.TXT \"abc\"\nexpect size A.TXT 4\n", "line 2: file A.TXT holds 3 bytes, expected 4"},
         ErrorCase{"NoKeptPicture", "demo\nexpect like none.png\n", "line 2: cannot read the PNG none.png"},
         ErrorCase{"EndedWhileWaiting", "demo\nexpect caption \"Platform Demo\"\n",
@@ -108,6 +113,33 @@ TEST(VelhostUsage, HelpListsEverySubcommandAndAnUnknownOneIsAUsageError) {
     auto option = RunHost(dir, "demo --nosuch");
     EXPECT_EQ(option.status, 2);
     EXPECT_NE(option.err.find("velhost: unknown option --nosuch"), std::string::npos) << option.err;
+}
+
+// velhost copied alone into a folder, with VEL_PATH cleared, finds none of the libraries: every
+// subcommand that loads one ends with the status of a missing library and names it.
+TEST(VelhostUsage, ASubcommandWhoseLibraryIsMissingEndsWithStatusFour) {
+    TempDir dir;
+    std::filesystem::copy_file(VEL_BIN_DIR "/velhost", dir.file("velhost"));
+    dir.Write("WIN.INI", "[windows]\ndevice=Pass-through,VELPRN,OUT.PRN\n");
+    dir.Write("DATA.PRN", "printer bytes");
+    struct Case {
+        const char *arguments, *library;
+    } cases[] = {
+        {"kelp --headless", "VELZEB.SYS"},      {"forminfo NEW.VOR --headless", "VELZEB.SYS"},
+        {"msgshow 101 --headless", "VELMSG.SYS"}, {"help --headless", "VELHELP.SYS"},
+        {"print DATA.PRN", "VELPRN.DRV"},
+    };
+    for (const Case &c : cases) {
+        std::string command = "cd '" + dir.path() + "' && env -u VEL_PATH VEL_WININI=WIN.INI ./velhost " +
+                              c.arguments + " >/dev/null 2>.err";
+        int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << c.arguments;
+        std::string err = veltest::ReadText(dir.file(".err"));
+        EXPECT_EQ(WEXITSTATUS(raw), 4) << c.arguments << "\n" << err;
+        EXPECT_NE(err.find(c.library), std::string::npos) << c.arguments << "\n" << err;
+    }
+    EXPECT_FALSE(veltest::HostExists(dir.file("NEW.VOR")));
+    EXPECT_FALSE(veltest::HostExists(dir.file("OUT.PRN")));
 }
 
 }  // namespace

@@ -5,26 +5,23 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tools/hlxc/hlxc.h"
+#include "tools/whole_file.h"
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: hlxc SOURCE [-o OUTPUT.hlx]\n"
-                 "       hlxc --dump FILE.hlx\n");
-    return 2;
-}
+constexpr char kUsage[] =
+    "usage: hlxc SOURCE [-o OUTPUT.hlx]   compile (without -o: SOURCE with the extension .hlx)\n"
+    "       hlxc --dump FILE.hlx          print a help file back as source\n"
+    "Exit status: 0 done; 1 a file that cannot be read or written, a source error or a file\n"
+    "that is not a help file; 2 bad usage.\n";
 
-bool ReadAll(const std::string &path, std::string *out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+int Usage() {
+    std::fputs(kUsage, stderr);
+    return 2;
 }
 
 // Writes beside the target and renames, so that a failed run leaves no half-written file.
@@ -49,9 +46,13 @@ bool WriteAll(const std::string &path, const std::vector<uint8_t> &bytes) {
 
 int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "--dump") {
         std::string bytes, text, error;
-        if (!ReadAll(args[1], &bytes)) {
+        if (!veltools::ReadWholeFile(args[1], &bytes)) {
             std::fprintf(stderr, "hlxc: cannot read %s\n", args[1].c_str());
             return 1;
         }
@@ -77,7 +78,7 @@ int main(int argc, char **argv) {
     if (output.empty()) output = std::filesystem::path(source).replace_extension(".hlx").string();
 
     std::string text, error;
-    if (!ReadAll(source, &text)) {
+    if (!veltools::ReadWholeFile(source, &text)) {
         std::fprintf(stderr, "hlxc: cannot read %s\n", source.c_str());
         return 1;
     }

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/endian.h"
+#include "tools/whole_file.h"
 
 namespace jaxtool {
 
@@ -46,12 +46,12 @@ std::string OutputBlock(const JaxCommandOutput &o) {
 }
 
 bool DumpTable(const char *path, std::FILE *out, std::FILE *err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!veltools::ReadWholeFile(path, &bytes)) {
         std::fprintf(err, "jax: cannot read %s\n", path);
         return false;
     }
-    std::vector<uint8_t> t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> t(bytes.begin(), bytes.end());
     if (t.size() < 32) {
         std::fprintf(err, "jax: %s is not a table (%zu bytes)\n", path, t.size());
         return false;

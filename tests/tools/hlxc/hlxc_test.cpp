@@ -1,6 +1,7 @@
 // The help compiler: layout of what it writes, its round trip, its messages, its command line.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -237,6 +238,33 @@ TEST(HlxcProgram, CompilesAndDumps) {
     EXPECT_NE(std::system((hlxc + " " + dir + "/bad.src -o " + dir + "/bad.hlx 2>/dev/null").c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(dir + "/bad.hlx"));
     EXPECT_NE(std::system((hlxc + " 2>/dev/null").c_str()), 0);
+}
+
+// What a person meets first: --help, and a folder named where a file belongs.
+TEST(HlxcProgram, HelpAndFoldersGiveTheirDocumentedStatus) {
+    veltest::ScratchDir scratch;
+    const std::string dir = scratch.path(), hlxc = std::string(VEL_BIN_DIR) + "/hlxc";
+    std::string help = veltest::CommandOutput(hlxc + " --help");
+    EXPECT_NE(help.find("usage: hlxc SOURCE"), std::string::npos) << help;
+    EXPECT_NE(help.find("Exit status"), std::string::npos) << help;
+    EXPECT_EQ(WEXITSTATUS(std::system((hlxc + " --help >/dev/null").c_str())), 0);
+    EXPECT_EQ(WEXITSTATUS(std::system((hlxc + " --frob 2>/dev/null").c_str())), 2);
+    std::filesystem::create_directory(dir + "/folder.src");
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {
+        {dir + "/folder.src -o " + dir + "/out.hlx", 1},
+        {"--dump " + dir + "/folder.src", 1},
+        {dir + "/none.src", 1},
+    };
+    for (const Case &c : cases) {
+        int status = std::system((hlxc + " " + c.args + " 2>" + dir + "/err.txt").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.args;  // not killed by an abort
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
+        EXPECT_NE(veltest::ReadText(dir + "/err.txt").find("cannot read"), std::string::npos) << c.args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out.hlx"));
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST_F(JaxToolOutput, TableDumpShowsLiveAndMarkedRecords) {
     EXPECT_NE(out.find("     4 * |Legal |   10.50|\n"), std::string::npos) << out;
     // A table that cannot be read has a status of its own; 254 stays jax's own bad usage.
     std::ofstream(dir_ / "SHORT.DBF", std::ios::binary) << std::string("\x03\x7e\x0c", 3);
+    std::filesystem::create_directory(dir_ / "FOLDER.DBF");
     struct Case {
         const char *args, *says;
     } unreadable[] = {
@@ -79,6 +80,7 @@ TEST_F(JaxToolOutput, TableDumpShowsLiveAndMarkedRecords) {
         {"--table NONE.DBF", "cannot read NONE.DBF"},
         {"--table SHORT.DBF", "is not a table (3 bytes)"},
         {"'COUNT T CAT=Tax' --table SHORT.DBF", "is not a table"},
+        {"--table FOLDER.DBF", "cannot read FOLDER.DBF"},  // opens as a stream, fails to read
     };
     for (const Case &c : unreadable) {
         out = Jax(c.args, &status);
