@@ -1,4 +1,5 @@
 // velhost msgshow ID [--script FILE] [--headless]: message ID of VELMSG.SYS in the host window.
+#include "catalogue_entry.h"
 #include "host_session.h"
 #include "msgshow_command.h"
 #include "subcommands.h"
@@ -15,7 +16,7 @@ int MsgShowCommand(const Args &args) {
     return RunAsHost(o, !o.headless, [id](plat::HWND host, ScriptRunner *runner) {
         if (RunMessageShow(host, id) >= 0) return 0;
         if (runner) runner->Fail("VELMSG.SYS cannot show a message");
-        return 2;
+        return kNoLibrary;
     });
 }
 

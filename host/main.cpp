@@ -39,8 +39,11 @@ int Help(FILE *out) {
     for (const Subcommand &s : kSubcommands)
         std::fprintf(out, "       velhost %-48s %s\n", (std::string(s.name) + " " + s.arguments).c_str(), s.summary);
     std::fprintf(out,
-                 "Every subcommand runs on the screen unless --headless; --script FILE plays its user.\n"
-                 "Exit status: 0 done, 1 a check failed, 2 bad usage, 3 no display, 4 a library is missing.\n");
+                 "Every subcommand but print runs on the screen unless --headless (print runs headless\n"
+                 "unless --screen); --script FILE plays its user.\n"
+                 "Exit status: 0 done; 1 a check failed, or the work could not be done (a form not\n"
+                 "stored, a print job failed); 2 bad usage, or a file or printer that cannot be had;\n"
+                 "3 no display; 4 a library is missing.\n");
     return out == stdout ? 0 : 2;
 }
 
