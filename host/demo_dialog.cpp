@@ -34,7 +34,7 @@ const DialogItem kItems[] = {
     {kColours, "LISTBOX", "", 96, 84, 70, 48, LBS_NOTIFY | LBS_MULTIPLESEL | WS_BORDER | WS_TABSTOP},
     {kBar, "SCROLLBAR", "", 172, 84, 10, 48, SBS_VERT | WS_TABSTOP},
     {kPosition, "STATIC", "0", 186, 104, 30, 10, SS_LEFT},
-    {kLogo, "STATIC", "", 186, 8, 30, 30, SS_WHITERECT},
+    {kLogo, "STATIC", "", 186, 13, 30, 20, SS_WHITERECT},  // wider than high, as "OBW" is
     {kFrame, "STATIC", "", 220, 8, 30, 30, SS_BLACKFRAME},
     {kBlock, "STATIC", "", 230, 18, 10, 10, SS_BLACKRECT},
     {kAnswer, "STATIC", "", 186, 44, 70, 10, SS_LEFT},
