@@ -2,6 +2,7 @@
 #include "jax/build_index_file.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -131,21 +132,75 @@ uint32_t BuildMemoryPages(uint16_t keyLength, int16_t givenPages, uint32_t large
     return pages < 3 ? 0 : pages;
 }
 
-int16_t BuildUnplacedIndex(plat::HFILE table, const char *keyField, const char *index,
-                           Replacement *out) {
-    TableInfo info;
-    if (int16_t code = ReadTableInfo(table, &info)) return code;
-    if (info.recordCount() == 0) return Fail(kErrNoRecords);
-    std::string fieldName(keyField);
-    ts::UpperInPlace(fieldName);
+namespace {
+
+// Steps 1 to 5 of a build over an open table: its header (123 without records), the key field
+// and the key it gives (the question of a long field asked here, once).
+int16_t PrepareKey(plat::HFILE table, const char *keyField, TableInfo *info, std::string *fieldName,
+                   KeyField *key) {
+    if (int16_t code = ReadTableInfo(table, info)) return code;
+    if (info->recordCount() == 0) return Fail(kErrNoRecords);
+    *fieldName = keyField;
+    ts::UpperInPlace(*fieldName);
     FieldInfo field;
-    if (int16_t code = LookUpField(table, info, fieldName, &field)) return code;
-    KeyField key;
-    if (int16_t code = DescribeKey(field, &key)) return code;
+    if (int16_t code = LookUpField(table, *info, *fieldName, &field)) return code;
+    return DescribeKey(field, key);
+}
+
+int16_t BuildPrepared(plat::HFILE table, const TableInfo &info, const std::string &fieldName,
+                      const KeyField &key, const char *index, Replacement *out) {
     if (int16_t code = out->Create(index, FileRole::Index)) return code;
     if (!ts::WriteNewIndexHeaderPage(out->get(), fieldName, key.keyLength, key.keyType))
         return StoreCode();
     return BuildOpened(table, info, key, out->get(), index);
+}
+
+// Every record's key into `sort`, in record order.
+int16_t AddAllKeys(plat::HFILE table, const TableInfo &info, const KeyField &key, ts::KeySort &sort) {
+    RecordScanner scanner;
+    if (int16_t code = scanner.Prepare(info.recordLength(), info.recordCount())) return code;
+    scanner.Start(table, info.headerLength(), 1, info.recordCount(), 1);
+    uint32_t r = 0;
+    while (const char *record = scanner.Next(&r)) {
+        sort.Add(std::string_view(record + key.offset, key.textLength));
+        ReportProgress(static_cast<int32_t>(r), static_cast<int32_t>(info.recordCount()));
+    }
+    return scanner.code();
+}
+
+}  // namespace
+
+int16_t BuildUnplacedIndex(plat::HFILE table, const char *keyField, const char *index,
+                           Replacement *out) {
+    TableInfo info;
+    std::string fieldName;
+    KeyField key;
+    if (int16_t code = PrepareKey(table, keyField, &info, &fieldName, &key)) return code;
+    return BuildPrepared(table, info, fieldName, key, index, out);
+}
+
+int16_t OrderByField(plat::HFILE table, const char *keyField, const char *index, FieldOrder *out) {
+    TableInfo info;
+    KeyField key;
+    if (int16_t code = PrepareKey(table, keyField, &info, &out->expression, &key)) return code;
+    ts::KeyKind kind;
+    kind.keyType = key.keyType;
+    kind.keyLength = key.keyLength;
+    kind.decimals = key.decimals;
+    kind.dateKey = key.dateKey;
+    kind.order = Engine().descending ? ts::KeyOrder::Descending : ts::KeyOrder::Ascending;
+    // The sort holds less than the tree would; within the memory the tree may take.
+    uint64_t room = std::min(kMaxBuildMemory, plat::GlobalLargestFree());
+    if (ts::KeySort::BytesFor(kind, info.recordCount()) <= room) {
+        auto sort = std::make_unique<ts::KeySort>(kind, info.recordCount());
+        if (!sort->ok()) return StoreCode();
+        if (int16_t code = AddAllKeys(table, info, key, *sort)) return code;
+        if (sort->Sort()) {
+            out->sorted = std::move(sort);
+            return 0;
+        }
+    }
+    return BuildPrepared(table, info, out->expression, key, index, &out->tree);
 }
 
 int16_t BuildIndexFile(const char *table, const char *keyField, const char *index,

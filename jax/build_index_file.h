@@ -1,8 +1,11 @@
 // Building an index from a table: INDEX itself, and the step REINDEX and SORT by a field share.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "jax/replacement.h"
+#include "tablestore/tablestore.h"
 
 namespace jax {
 
@@ -16,6 +19,17 @@ int16_t BuildIndexFile(const char *table, const char *keyField, const char *inde
 // and left unplaced: SORT's temporary index, which goes when closed.
 int16_t BuildUnplacedIndex(plat::HFILE table, const char *keyField, const char *index,
                            Replacement *out);
+
+// The order of SORT by a field: the order an index on the field built in the engine's current
+// order gives the records. Where the keys allow it (ts::KeySort) and fit the memory the tree
+// would be given, they are sorted in memory and no index is written; otherwise the index is
+// built as BuildUnplacedIndex builds it.
+struct FieldOrder {
+    std::string expression;               // the key field's name, upper-cased
+    std::unique_ptr<ts::KeySort> sorted;  // the sorted keys, or
+    Replacement tree;                     // the index, open and unplaced
+};
+int16_t OrderByField(plat::HFILE table, const char *keyField, const char *index, FieldOrder *out);
 
 // The page cache capacity for a build: twice the estimated tree, at most `maxPages`, within
 // what memory allows (largest free block / 522 - 2), or the command line's page count when that

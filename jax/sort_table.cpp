@@ -1,12 +1,15 @@
 // SORT: a new table holding the source's records in the order of an index, either one named
-// on the command line or one built for the command on a field in a file without a name (in the
-// current directory, where JAXTEMP.NDX would be), which goes when the command ends.
+// on the command line or the order an index on a field would give. For a field the keys are
+// sorted in memory where they allow it (ts::KeySort: the same order, ties in record order);
+// otherwise the index is built for the command in a file without a name (in the current
+// directory, where JAXTEMP.NDX would be), which goes when the command ends.
 //
 // The source is opened once, read-shared, and held from its first read to the end of the copy,
 // so no process changes it between the index and the copy. The target has no name until it is
 // complete.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "jax/commands.h"
@@ -54,7 +57,11 @@ int16_t WriteTargetHeader(plat::HFILE source, const TableInfo &info, plat::HFILE
 // is touched.
 constexpr uint32_t kGatherBytes = 32u << 20;
 
-// Appends the record of every index entry, in index order; gives the number copied.
+// Gives the record numbers of the next entries in index order: up to `max` into `out`, *got of
+// them (0 after the last). 0 or the code.
+using EntrySource = std::function<int16_t(uint32_t *out, uint32_t max, uint32_t *got)>;
+
+// Appends the record of every entry the source gives, in its order; gives the number copied.
 //
 // The entries are taken a batch at a time: their record numbers in index order, then the
 // records read in the order they lie in the source, each into its place in the batch, then the
@@ -62,18 +69,19 @@ constexpr uint32_t kGatherBytes = 32u << 20;
 // is touched once a batch, rather than once a record in an order that jumps across the file;
 // the target's bytes are those of one read per entry in index order. A batch goes to the target
 // in one write.
-int16_t CopyInIndexOrder(ts::OpenIndex &index, plat::HFILE source, const TableInfo &info,
+int16_t CopyInIndexOrder(const EntrySource &entries, plat::HFILE source, const TableInfo &info,
                          plat::HFILE target, uint32_t *copied) {
     const uint32_t length = info.recordLength();
     *copied = 0;
-    if (index.empty()) return 0;
     const uint32_t capacity =
         std::max<uint32_t>(1, std::min<uint32_t>(kGatherBytes / std::max<uint32_t>(length, 64), info.recordCount()));
     ts::WorkBlock records(capacity * std::max<uint32_t>(length, 1));
     // (record number << 32 | place in the batch): sorted, the order in which to read.
     ts::WorkBlock reads(capacity * uint32_t(sizeof(uint64_t)));
-    if (!records.ok() || !reads.ok()) return StoreCode();
+    ts::WorkBlock numbers(capacity * uint32_t(sizeof(uint32_t)));
+    if (!records.ok() || !reads.ok() || !numbers.ok()) return StoreCode();
     auto *order = reinterpret_cast<uint64_t *>(reads.data());
+    auto *recnos = reinterpret_cast<uint32_t *>(numbers.data());
     // The reads go to a view of the source where it can be mapped: the same bytes and the same
     // short reads, without a system call for each record.
     plat::FileViewGuard view;
@@ -82,18 +90,14 @@ int16_t CopyInIndexOrder(ts::OpenIndex &index, plat::HFILE source, const TableIn
         return viewed ? plat::ReadFileView(view.view(), offset, into, length)
                       : plat::ReadFileAt(source, offset, into, length);
     };
-    ts::IndexEntryText entry;
-    if (!ts::IndexFirst(index, &entry)) return StoreCode();
-    for (bool more = true; more;) {
+    for (;;) {
         uint32_t n = 0;
-        while (more && n < capacity) {
+        if (int16_t code = entries(recnos, capacity, &n)) return code;
+        if (n == 0) return 0;
+        for (uint32_t i = 0; i < n; ++i) {
             // An entry naming no record of the table belongs to a damaged index.
-            if (entry.recno == 0 || entry.recno > info.recordCount())
-                return Fail(ts::kErrTableRead);
-            order[n] = uint64_t(entry.recno) << 32 | n;
-            ++n;
-            if (!ts::IndexNext(index, &entry)) return StoreCode();
-            more = !index.endFlag();
+            if (recnos[i] == 0 || recnos[i] > info.recordCount()) return Fail(ts::kErrTableRead);
+            order[i] = uint64_t(recnos[i]) << 32 | i;
         }
         std::sort(order, order + n);
         for (uint32_t k = 0; k < n; ++k) {
@@ -110,18 +114,12 @@ int16_t CopyInIndexOrder(ts::OpenIndex &index, plat::HFILE source, const TableIn
             ReportProgress(static_cast<int32_t>(*copied), static_cast<int32_t>(info.recordCount()));
         }
     }
-    return 0;
 }
 
-// Sorts the open source through the open index into a new target.
-int16_t SortWith(plat::HFILE indexFile, const char *indexName, plat::HFILE sourceFile,
+// Writes the target: the open source's header and fields (34 unless one is named like the
+// index's key expression), then the records of the entries in their order.
+int16_t SortInto(plat::HFILE sourceFile, const std::string &expression, const EntrySource &entries,
                  const char *target) {
-    ts::OpenIndex index;
-    // The index is walked with a positioned read a page, each leaf once: a view of it would
-    // fault its pages in again and again as the walk jumps across the file.
-    if (!index.Attach(indexFile, indexName)) return StoreCode();
-    std::string expression;
-    if (int16_t code = ReadKeyExpression(indexFile, &expression)) return code;
     TableInfo info;
     if (int16_t code = ReadTableInfo(sourceFile, &info)) return code;
 
@@ -137,7 +135,7 @@ int16_t SortWith(plat::HFILE indexFile, const char *indexName, plat::HFILE sourc
     if (int16_t code = targetFile.Create(target, FileRole::SecondFile)) return code;
     if (int16_t code = WriteTargetHeader(sourceFile, info, targetFile.get(), expression)) return code;
     uint32_t copied = 0;
-    if (int16_t code = CopyInIndexOrder(index, sourceFile, info, targetFile.get(), &copied))
+    if (int16_t code = CopyInIndexOrder(entries, sourceFile, info, targetFile.get(), &copied))
         return code;
     uint8_t count[4];
     plat::StoreU32(count, copied);
@@ -145,6 +143,45 @@ int16_t SortWith(plat::HFILE indexFile, const char *indexName, plat::HFILE sourc
     if (int16_t code = targetFile.Place(target, plat::Placement::New)) return code;
     ReportStatus("\n\nJAX Sort Completed.\n");
     return 0;
+}
+
+// Beyond this the index is walked a page at a time: the reader's memory stays bounded.
+constexpr uint64_t kMaxIndexOrderBytes = 64u << 20;
+
+// Sorts the open source through the open index into a new target.
+int16_t SortWith(plat::HFILE indexFile, const char *indexName, plat::HFILE sourceFile,
+                 const char *target) {
+    ts::OpenIndex index;
+    if (!index.Attach(indexFile, indexName)) return StoreCode();
+    std::string expression;
+    if (int16_t code = ReadKeyExpression(indexFile, &expression)) return code;
+    if (index.empty())
+        return SortInto(sourceFile, expression, [](uint32_t *, uint32_t, uint32_t *got) { return *got = 0, int16_t(0); },
+                        target);
+    // The whole index read in large pieces and walked in memory.
+    if (ts::IndexOrderReader::BytesFor(index.header()) <= kMaxIndexOrderBytes) {
+        ts::IndexOrderReader reader;
+        bool loaded = false;
+        return SortInto(sourceFile, expression, [&](uint32_t *out, uint32_t max, uint32_t *got) {
+            if (!loaded && !reader.Load(index)) return StoreCode();
+            loaded = true;
+            return reader.Next(out, max, got) ? int16_t(0) : StoreCode();
+        }, target);
+    }
+    // A larger one a page at a time: the leaves of an index built in random key order lie all
+    // over the file, so each is read once with a positioned read.
+    ts::IndexEntryText entry;
+    bool started = false;
+    return SortInto(sourceFile, expression, [&](uint32_t *out, uint32_t max, uint32_t *got) {
+        *got = 0;
+        while (*got < max && !index.endFlag()) {
+            if (!(started ? ts::IndexNext(index, &entry) : ts::IndexFirst(index, &entry))) return StoreCode();
+            if (started && index.endFlag()) break;
+            started = true;
+            out[(*got)++] = entry.recno;
+        }
+        return int16_t(0);
+    }, target);
 }
 
 int16_t SortThrough(const char *source, const char *indexName, const char *target) {
@@ -164,11 +201,18 @@ int16_t SortTable(const char *source, const char *key, const char *target) {
     if (ts::FileExists(target)) return Fail(kErrTargetExists);
     EngineFile sourceFile;
     if (int16_t code = sourceFile.Open(source, OpenMode::ReadShared, FileRole::Table)) return code;
-    Replacement index;
-    if (int16_t code = BuildUnplacedIndex(sourceFile.get(), key, kTemporaryIndex, &index))
-        return code;
+    FieldOrder order;
+    if (int16_t code = OrderByField(sourceFile.get(), key, kTemporaryIndex, &order)) return code;
     ReportStatus("\n\nJAX Index Completed.\n");
-    return SortWith(index.get(), kTemporaryIndex, sourceFile.get(), target);
+    if (order.sorted == nullptr) return SortWith(order.tree.get(), kTemporaryIndex, sourceFile.get(), target);
+    const ts::KeySort &sorted = *order.sorted;
+    uint32_t next = 0;
+    return SortInto(sourceFile.get(), order.expression, [&](uint32_t *out, uint32_t max, uint32_t *got) {
+        *got = std::min(max, sorted.count() - next);
+        for (uint32_t i = 0; i < *got; ++i) out[i] = sorted.Recno(next + i);
+        next += *got;
+        return int16_t(0);
+    }, target);
 }
 
 }  // namespace jax

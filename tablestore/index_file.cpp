@@ -272,12 +272,10 @@ void StoreProbe(const OpenIndex &index, const Probe &probe, uint8_t *stored) {
     plat::StoreF64(stored, probe.number);  // the number KeyFromText reads from the same text
 }
 
-namespace {
 // The number a stored numeric key compares as: its text form read back, so that keys compare
 // at the precision of the index's decimals.
-double KeyNumber(const OpenIndex &index, const uint8_t *stored) {
-    double value = plat::LoadF64(stored);
-    if (index.settings().dateKey) {
+double ComparedKeyNumber(double value, int16_t decimalsSetting, bool dateKey) {
+    if (dateKey) {
         int32_t y, m, d;
         DayNumberParts(value, &y, &m, &d);
         // Within these ranges the text "YYYYMMDD" reads back as the same three numbers.
@@ -289,7 +287,7 @@ double KeyNumber(const OpenIndex &index, const uint8_t *stored) {
     // Where the scaled value lies near a half, the few bits lost in scaling could tip it: those
     // go the long way through the text.
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    int decimals = index.settings().decimals < 0 ? 0 : index.settings().decimals;
+    int decimals = decimalsSetting < 0 ? 0 : decimalsSetting;
     if (decimals <= 9) {
         double scaled = value * kPow10[decimals];
         if (std::fabs(scaled) < 1099511627776.0) {  // 2^40: the scaling error stays below 2^-12
@@ -299,13 +297,12 @@ double KeyNumber(const OpenIndex &index, const uint8_t *stored) {
         }
     }
     char text[kNumberTextSize];
-    size_t n = NumberTextInto(text, value, index.settings().decimals);
+    size_t n = NumberTextInto(text, value, decimalsSetting);
     return TextToNumber(std::string_view(text, n));
 }
-}  // namespace
 
 CompareResult CompareStoredByText(const OpenIndex &index, const uint8_t *stored, const Probe &value) {
-    double k = KeyNumber(index, stored);
+    double k = ComparedKeyNumber(plat::LoadF64(stored), index.settings().decimals, index.settings().dateKey);
     return {!(k > value.number), k == value.number};
 }
 

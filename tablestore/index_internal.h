@@ -53,6 +53,9 @@ struct Probe {
 Probe MakeProbe(const OpenIndex &index, std::string_view text);
 // The probe in stored form, as KeyFromText gives it for the probe's text.
 void StoreProbe(const OpenIndex &index, const Probe &probe, uint8_t *stored);
+// The number a stored numeric key `value` compares as: its text form at the index's decimals
+// (or as a date) read back.
+double ComparedKeyNumber(double value, int16_t decimals, bool dateKey);
 // A stored numeric key compared with the probe at the precision of its text (its decimals).
 CompareResult CompareStoredByText(const OpenIndex &index, const uint8_t *stored, const Probe &value);
 

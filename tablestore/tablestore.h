@@ -10,6 +10,8 @@
 //   index.h            OpenIndex and the index operations (seek, insert, delete, navigation,
 //                      page cache)
 //   index_build.h      IndexBuild: a new index built key by key in memory
+//   key_sort.h         KeySort: the order such an index gives, found by sorting the keys
+//   index_order.h      IndexOrderReader: an index's record numbers in its order, read whole
 //   db3msgproc.h       ParmBlock and the DB3MSGPROC message codes, for callers of the export
 //   record_interface.h the record interface inside the library
 #pragma once
@@ -19,6 +21,8 @@
 #include "tablestore/index.h"
 #include "tablestore/index_build.h"
 #include "tablestore/index_format.h"
+#include "tablestore/index_order.h"
+#include "tablestore/key_sort.h"
 #include "tablestore/record_interface.h"
 #include "tablestore/table_format.h"
 #include "tablestore/values.h"

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -283,10 +285,103 @@ TEST_F(Indexes, SortDescendingAndThroughAnIndex) {
     ExpectNothingHeld();
 }
 
+// By a field with the keys sorted in memory (TITLE) and with the tree built (numbers with more
+// decimals than the field keeps), and through an index read whole.
 TEST_F(Indexes, EveryFaultOfSortLeavesNoTargetAndNoTemporaryIndex) {
-    ExpectEveryFaultLeavesNoOutput(
-        "SORT T TITLE S", {plat::fault::Op::Read, plat::fault::Op::Write, plat::fault::Op::Open, plat::fault::Op::Alloc},
-        "S.DBF", {"JAXTEMP.NDX"});
+    const std::initializer_list<plat::fault::Op> ops = {plat::fault::Op::Read, plat::fault::Op::Write,
+                                                        plat::fault::Op::Open, plat::fault::Op::Alloc};
+    ExpectEveryFaultLeavesNoOutput("SORT T TITLE S", ops, "S.DBF", {"JAXTEMP.NDX"});
+    ASSERT_EQ(Run("INDEX T TITLE TI"), 0);
+    ExpectEveryFaultLeavesNoOutput("SORT T TI.NDX S", ops, "S.DBF", {});
+    // Numbers with more decimals than the field keeps: the order comes from the tree.
+    for (size_t i = 0; i < rows_.size(); ++i) rows_[i].values[1] = i % 2 ? "1.6" : "1.2";
+    table_ = jaxtest::MakeTable(kFields, rows_);
+    jaxtest::WriteBytes("T.DBF", table_);
+    ExpectEveryFaultLeavesNoOutput("SORT T NUM S", ops, "S.DBF", {"JAXTEMP.NDX"});
+}
+
+// SORT by a field writes the records in the order of the index INDEX builds on that field,
+// whether the keys are sorted in memory or (numbers with more decimals than the field, a key
+// holding a zero byte) the tree is built: equal keys in record order, marked records with their
+// mark, character keys compared as signed bytes, numbers as numbers.
+TEST_F(Indexes, SortByAFieldWritesTheOrderOfTheIndexOnIt) {
+    const std::vector<std::string> texts = {"Apple", "apple", "\xE9t\xE9", "Zebra", "", "~x", "Apple pie"};
+    const std::vector<std::string> amounts = {"1.50", "-1.50", "0.00", "-0.00", "", "100.25", "-99.99", "12"};
+    const std::vector<std::string> days = {"20261201", "20260115", "", "19991231"};
+    auto rows = [](int n, const std::function<std::vector<std::string>(int)> &values) {
+        std::vector<Row> out;
+        for (int i = 0; i < n; ++i) out.push_back({values(i), i % 7 == 3});
+        return out;
+    };
+    auto pick = [](const std::vector<std::string> &from, int i) { return from[size_t(i * 7919 % 13) % from.size()]; };
+    const std::vector<Field> fields = {{"TEXT", 'C', 20}, {"AMT", 'N', 7, 2}, {"DAY", 'D', 8}, {"WHOLE", 'N', 4}};
+    std::vector<Row> usual = rows(900, [&](int i) {
+        return std::vector<std::string>{pick(texts, i) + (i % 5 ? "" : " " + std::to_string(i % 3)), pick(amounts, i),
+                                        pick(days, i), std::to_string(i % 4)};
+    });
+    // Texts the tree must order: more decimals than the field keeps, and zero bytes.
+    std::vector<Row> odd = rows(300, [&](int i) {
+        return std::vector<std::string>{std::string(i % 2 ? "a\0b" : "a\0a", 3) + pick(texts, i), pick(amounts, i),
+                                        pick(days, i), i % 3 ? "1.6" : "1.2"};
+    });
+    for (const auto *table : {&usual, &odd}) {
+        jaxtest::WriteBytes("F.DBF", jaxtest::MakeTable(fields, *table));
+        for (const char *field : {"TEXT", "AMT", "DAY", "WHOLE"}) {
+            for (const char *option : {"", " D"}) {
+                std::string what = std::string(field) + option + (table == &odd ? " (odd texts)" : "");
+                ASSERT_EQ(Run(std::string("SORT F ") + field + " BYFIELD" + option), 0) << what;
+                ASSERT_EQ(Run(std::string("INDEX F ") + field + " FI" + option), 0) << what;
+                ASSERT_EQ(Run("SORT F FI.NDX BYINDEX"), 0) << what;
+                std::string byField = jaxtest::ReadBytes("BYFIELD.DBF"), byIndex = jaxtest::ReadBytes("BYINDEX.DBF");
+                EXPECT_EQ(byField, byIndex) << what;
+                // And the index's order as stepped entry by entry.
+                std::string source = jaxtest::ReadBytes("F.DBF");
+                const size_t header = 32 * 5 + 1, record = 40;
+                std::vector<uint32_t> order = IndexOrder("FI.NDX");
+                ASSERT_EQ(order.size(), table->size()) << what;
+                ASSERT_EQ(byField.size(), source.size()) << what;
+                for (size_t i = 0; i < order.size(); ++i)
+                    ASSERT_EQ(byField.substr(header + i * record, record), source.substr(header + (order[i] - 1) * record, record))
+                        << what << " entry " << i;
+                for (const char *name : {"BYFIELD.DBF", "BYINDEX.DBF", "FI.NDX"}) plat::DeleteFile(name);
+            }
+        }
+    }
+    EXPECT_FALSE(jaxtest::Exists("JAXTEMP.NDX"));
+    ExpectNothingHeld();
+}
+
+// The records go to the target in batches of 32 MiB: a table of wide records that takes two
+// batches comes out in order across the batch's end, by a field and through an index.
+TEST_F(Indexes, SortAcrossTheEndOfABatch) {
+    std::vector<Field> fields = {{"KEY", 'C', 6}};
+    for (int i = 0; i < 16; ++i) fields.push_back({"FILL" + std::to_string(i), 'C', i < 15 ? 250 : 243});
+    const size_t record = 4000, count = (32u << 20) / record + 40;  // the longest record a table has
+    std::vector<Row> rows;
+    for (size_t i = 0; i < count; ++i) rows.push_back({{std::to_string(i * 7919 % 1000), "", "", std::to_string(i)}, i % 9 == 0});
+    std::string table = jaxtest::MakeTable(fields, rows);
+    jaxtest::WriteBytes("W.DBF", table);
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return Padded(rows[a].values[0], 6) < Padded(rows[b].values[0], 6);
+    });
+    ASSERT_EQ(Run("SORT W KEY S1"), 0);
+    ASSERT_EQ(Run("INDEX W KEY WI"), 0);
+    ASSERT_EQ(Run("SORT W WI.NDX S2"), 0);
+    for (const char *name : {"S1.DBF", "S2.DBF"}) {
+        std::string sorted(table.size() + 1, '\0');  // read in one piece: the file is large
+        std::ifstream in(name, std::ios::binary);
+        sorted.resize(size_t(in.read(sorted.data(), std::streamsize(sorted.size())).gcount()));
+        ASSERT_EQ(sorted.size(), table.size()) << name;
+        const size_t header = 32 * (fields.size() + 1) + 1;
+        for (size_t i = 0; i < count; ++i)
+            if (sorted.compare(header + i * record, record, table, header + order[i] * record, record) != 0) {
+                ADD_FAILURE() << name << ": entry " << i;
+                break;
+            }
+    }
+    ExpectNothingHeld();
 }
 
 // Where the table cannot be mapped, SORT reads its records with a system call each: the same
