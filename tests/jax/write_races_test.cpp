@@ -51,13 +51,14 @@ const Race kRaces[] = {
      {"PACK BIG"}},
     {"PackBesideUpdateBeforeTheCopy", "PACK BIG", {Op::Open, 2, 800}, "UPDATE BIG 2 TITLE=Changed",
      0, 143, {"PACK BIG"}},
-    // SORT holds its source from building the index to the end of its copy.
-    {"SortBesideUpdateAfterItsIndex", "SORT BIG TITLE S", {Op::Open, 3, 800},
+    // SORT holds its source from taking the keys to the end of its copy (held as it creates
+    // the target, the keys already in order).
+    {"SortBesideUpdateAfterItsIndex", "SORT BIG TITLE S", {Op::Open, 2, 800},
      "UPDATE BIG 1 TITLE=Zzzz", 0, 143, {"SORT BIG TITLE S"}},
     {"SortBesideUpdateAtTheEnd", "SORT BIG TITLE S", {Op::Rename, 1, 800},
      "UPDATE BIG 1 TITLE=Zzzz", 0, 143, {"SORT BIG TITLE S"}},
     // Two SORTs by a field in one directory do not share a temporary index.
-    {"TwoSortsByFieldInOneDirectory", "SORT BIG TITLE S1", {Op::Open, 3, 800}, "SORT OTHER TAG S2",
+    {"TwoSortsByFieldInOneDirectory", "SORT BIG TITLE S1", {Op::Open, 2, 800}, "SORT OTHER TAG S2",
      0, 0, {"SORT BIG TITLE S1", "SORT OTHER TAG S2"}},
     // REINDEX holds its table and its index until the new index is in place.
     {"ReindexBesideUpdateWithTheIndex", "REINDEX BIG BI", {Op::Rename, 1, 800},
