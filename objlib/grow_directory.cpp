@@ -1,10 +1,10 @@
-// GrowDirectory: rewrites the library with 8 more directory slots, through the temporary file.
-//   0x3033 temporary file  0x3034 header write  0x3035 entry read  0x3036 entry write
-//   0x3037 empty slot write  0x3038 seek to the end  0x3039 the file ends inside its
-//   directory  0x303a seek to the data  0x303b .. 0x303e copying the data (memory, lock,
-//   read, write; also a temporary file that cannot be closed)  0x303f the new library does
-//   not take the old one's place, or cannot be opened again  0x3040 header read after
-//   reopening
+// GrowDirectory: rewrites the library with 8 more directory slots, through a new file that then
+// takes the library's name.
+//   0x3033 the new file  0x3034 header write (also: the directory would outgrow what the header
+//   can count)  0x3035 entry read  0x3036 entry write  0x3037 empty slot write  0x3038 seek to
+//   the end  0x3039 the file ends inside its directory  0x303a seek to the data  0x303b ..
+//   0x303e copying the data (memory, lock, read, write)  0x303f the new library does not take
+//   the old one's place  0x3040 header read of the new library
 #include <cstring>
 
 #include "objlib/lbx_io.h"
@@ -47,25 +47,18 @@ uint16_t WriteGrownCopy(plat::HFILE library, plat::HFILE temp, const LbxHeader &
 
 LibStatus GrowDirectory(LibraryDialog &dialog, const LibraryPaths &paths, plat::FileGuard *library,
                         LbxHeader *header) {
-    // The header gives the directory's size in bytes as a 16-bit number: 992 slots of 66 bytes
-    // at most, or directoryBytes would wrap.
-    constexpr uint32_t kMostSlots = 0xFFFF / kEntrySize;
     if (header->slotCount.get() + uint32_t(kGrowthSlots) > kMostSlots) return Fail(dialog, 0x3034);
 
-    plat::FileGuard temp(plat::CreateFile(paths.tempPath, plat::Share::Exclusive));
-    if (!temp.valid()) return Fail(dialog, 0x3033);
-    uint16_t code = WriteGrownCopy(library->get(), temp.get(), *header);
-    if (code == 0 && !temp.reset()) code = 0x303e;  // the last bytes may not have reached the disk
-    if (code != 0) {
-        DiscardTempFile(&temp, paths);
-        return Fail(dialog, code);
-    }
+    // Until it is placed the grown copy has no name; closing it on a failure leaves nothing.
+    plat::FileGuard grown(CreateRewrite(paths));
+    if (!grown.valid()) return Fail(dialog, 0x3033);
+    if (uint16_t code = WriteGrownCopy(library->get(), grown.get(), *header)) return Fail(dialog, code);
+    if (!PlaceRewrite(grown.get(), paths)) return Fail(dialog, 0x303f);
 
-    library->reset();
-    if (!CommitTempFile(paths)) return Fail(dialog, 0x303f);
-    library->reset(plat::OpenFile(paths.libraryPath, plat::Access::ReadWrite, plat::Share::Compat));
-    if (!library->valid()) return Fail(dialog, 0x303f);
-    if (!ReadHeader(library->get(), header)) return Fail(dialog, 0x3040);
+    // The placed file is the library from now on, open for reading and writing as the caller
+    // had it; the old one, no longer named, goes.
+    *library = std::move(grown);
+    if (!SeekTo(library->get(), 0) || !ReadHeader(library->get(), header)) return Fail(dialog, 0x3040);
     return {};
 }
 

@@ -28,6 +28,9 @@ inline constexpr uint16_t kFileKind = 1;
 inline constexpr uint16_t kLibraryVersion = 11;  // 10 and lower are refused
 inline constexpr uint16_t kGrowthSlots = 8;      // slots added when the directory is full
 inline constexpr size_t kMaxName = 40;
+// The header counts the directory's bytes (directoryBytes) in 16 bits: 992 slots of 66 bytes at
+// most. A directory is never grown or packed beyond that, so that the count never wraps.
+inline constexpr uint32_t kMostSlots = 0xFFFF / kEntrySize;
 
 // LbxHeader:
 //   0  2  fileKind         1; not tested when reading

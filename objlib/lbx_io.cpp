@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "objlib/library_messages.h"
+#include "platform/replace.h"
 
 namespace objlib {
 
@@ -88,26 +89,10 @@ uint16_t CopyBytes(plat::HFILE from, plat::HFILE to, uint64_t length, const Copy
     return code;
 }
 
-bool CommitTempFile(const LibraryPaths &paths) {
-    // A backup left by an earlier run whose last step failed is stale: the library is newer.
-    if (plat::DosFileExists(paths.backupPath)) plat::DeleteFile(paths.backupPath);
-    if (!plat::RenameFile(paths.libraryPath, paths.backupPath)) {
-        plat::DeleteFile(paths.tempPath);
-        return false;
-    }
-    if (!plat::RenameFile(paths.tempPath, paths.libraryPath)) {
-        plat::RenameFile(paths.backupPath, paths.libraryPath);
-        plat::DeleteFile(paths.tempPath);
-        return false;
-    }
-    // The new library is in place; a backup that cannot be deleted now goes at the next commit.
-    plat::DeleteFile(paths.backupPath);
-    return true;
-}
+plat::HFILE CreateRewrite(const LibraryPaths &paths) { return plat::CreateUnplacedFile(paths.libraryPath); }
 
-void DiscardTempFile(plat::FileGuard *temp, const LibraryPaths &paths) {
-    temp->reset();
-    plat::DeleteFile(paths.tempPath);
+bool PlaceRewrite(plat::HFILE rewrite, const LibraryPaths &paths) {
+    return plat::PlaceFile(rewrite, paths.libraryPath, plat::Placement::Replace);
 }
 
 }  // namespace objlib

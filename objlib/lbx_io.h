@@ -45,13 +45,12 @@ struct CopyCodes {
 };
 uint16_t CopyBytes(plat::HFILE from, plat::HFILE to, uint64_t length, const CopyCodes &codes);
 
-// Puts the finished temporary file in the library's place. The old library is first renamed
-// to the backup name, so that at every moment one complete library exists under the library's
-// name or can be put back there; on failure the old library is back in its place and the
-// temporary file deleted.
-bool CommitTempFile(const LibraryPaths &paths);
-
-// Closes and deletes the temporary file of a failed rewrite.
-void DiscardTempFile(plat::FileGuard *temp, const LibraryPaths &paths);
+// A rewrite of the library (growth, pack) goes into a new file that has no name while it is
+// written, beside the library and held exclusively. PlaceRewrite flushes it and gives it the
+// library's name in one step, over the old library: at every instant the name holds the old
+// library or the complete new one. A rewrite closed before it is placed (a failure) or one whose
+// program is killed leaves nothing behind. A read-only library is not replaced (false).
+plat::HFILE CreateRewrite(const LibraryPaths &paths);
+bool PlaceRewrite(plat::HFILE rewrite, const LibraryPaths &paths);
 
 }  // namespace objlib

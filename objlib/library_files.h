@@ -45,10 +45,11 @@ LibStatus AddObject(LibraryDialog &dialog, const LibraryPaths &paths, plat::File
 // that a command made of several steps can do the one that needs new room first.
 LibStatus ReserveSlot(LibraryDialog &dialog, const LibraryPaths &paths);
 
-// Rewrites the library with 8 more directory slots through the temporary file. `library` is
-// the library open for reading and writing with `header` read; on success it is the new
-// library, open again, with its header read. On failure the library is as it was (or, when
-// only the reopening failed, the complete new one), and the temporary file is gone.
+// Rewrites the library with 8 more directory slots (992 at most) through a new file that takes
+// the library's name in one step. `library` is the library open for reading and writing with
+// `header` read; on success it is the new library, open, with its header read. On failure the
+// library is as it was (or, when only reading the new header failed, the complete new one), and
+// nothing else is left beside it.
 LibStatus GrowDirectory(LibraryDialog &dialog, const LibraryPaths &paths, plat::FileGuard *library,
                         LbxHeader *header);
 
@@ -68,9 +69,10 @@ ListSearch FindReplacedCopy(LibraryDialog &dialog, std::string_view name);
 // Records "no selection" and the dialog's marked count in the header (Cancel and Exit).
 LibStatus SaveSelection(LibraryDialog &dialog, const LibraryPaths &paths);
 
-// Rewrites the library without the entries marked for deletion and their data, through the
-// temporary file: afterwards the library is either as it was or the complete packed one, and
-// the temporary file is gone.
+// Rewrites the library without the entries marked for deletion and their data, through a new
+// file that takes the library's name in one step: at every instant, a crash included, the
+// library is either as it was or the complete packed one, and nothing else is left beside it.
+// A directory that would keep more than 992 entries is refused before anything is written.
 LibStatus PackLibrary(LibraryDialog &dialog, const LibraryPaths &paths);
 
 }  // namespace objlib

@@ -14,7 +14,7 @@ std::string LibraryDirectory() {
 
 LibraryPaths BuildLibraryPaths() {
     std::string directory = LibraryDirectory();
-    return {directory + kLibraryFileName, directory + kTempFileName, directory + kBackupFileName};
+    return {directory + kLibraryFileName};
 }
 
 bool LibraryConfigPresent() { return plat::DosFileExists(kConfigFileName); }

@@ -5,15 +5,12 @@
 namespace objlib {
 
 inline constexpr const char *kLibraryFileName = "VelUser.lbx";
-inline constexpr const char *kTempFileName = "VelTemp.lbx";
-// Holds the old library for the moment in which the new one takes its place.
-inline constexpr const char *kBackupFileName = "VelUser.bak";
 inline constexpr const char *kConfigFileName = "VelLib.cnf";
 
+// A rewrite of the library needs no name of its own: it is written without one and then takes
+// the library's (lbx_io.h).
 struct LibraryPaths {
     std::string libraryPath;
-    std::string tempPath;
-    std::string backupPath;
 };
 
 // The library directory: key "Path3" of section "ArdVel" in WIN.INI with a backslash appended

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -101,7 +100,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         objlib::ListObjects(again, paths);
         objlib::SaveSelection(again, paths);
     }
-    std::remove(paths.tempPath.c_str());
-    std::remove(paths.backupPath.c_str());
     return 0;
 }

@@ -173,8 +173,9 @@ void LibraryBox::Replace() {
     if (!states_.replace) return;
     // The new object takes the old one's name, whatever part of it was typed.
     const std::string name = SelectedName();
-    // Replace is a mark in place and an Add. The room the Add may need is made first, through
-    // the temporary file, so that a full disk stops the command before anything has changed;
+    // Replace is a mark in place and an Add. The room the Add may need is made first, by the
+    // rewrite that grows the directory, so that a full disk stops the command before anything
+    // has changed;
     // not for an object replaced before, which the mark refuses.
     if (FindReplacedCopy(*this, name) == ListSearch::NotFound && !Handled(ReserveSlot(*this, paths_)))
         return;

@@ -11,6 +11,7 @@ protected:
     void ExpectHeaderRefused(const char *why) {
         SCOPED_TRACE(why);
         const Bytes before = Library();
+        const std::set<std::string> names = Names();
         dialog_.items = {" A"};
         dialog_.selected = 0;
         dialog_.name = "New";
@@ -23,7 +24,7 @@ protected:
         EXPECT_EQ(objlib::PackLibrary(dialog_, paths_).code, 0x30b1);
         EXPECT_EQ(Library(), before);
         EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
-        EXPECT_FALSE(Exists(objlib::kTempFileName));
+        EXPECT_EQ(Names(), names);
     }
 };
 
@@ -41,11 +42,12 @@ TEST_F(DamagedLibraryTest, DirectoryEndsEarly) {
     Bytes lib = RawLibrary(11, 3, 3, {{' ', "A", 230}, {' ', "B", 231}, {' ', "C", 232}}, "abc");
     lib.resize(32 + 66 + 10);
     WriteBytes(objlib::kLibraryFileName, lib);
+    const std::set<std::string> names = Names();
     EXPECT_EQ(objlib::ListObjects(dialog_, paths_).code, 0x3012);
     dialog_.name = "D";
     plat::FileGuard file;
     EXPECT_EQ(objlib::AddObject(dialog_, paths_, &file).code, 0x3035);  // growing reads entry 2
-    EXPECT_FALSE(Exists(objlib::kTempFileName));
+    EXPECT_EQ(Names(), names);
     EXPECT_EQ(Library(), lib);
 }
 
@@ -94,9 +96,10 @@ TEST_F(DamagedLibraryTest, DataOffsetsThatLie) {
         EXPECT_EQ(objlib::OpenObject(d, paths_, &file).code, c.openCode);
         file.reset();
         lib = Library();  // Open records the selection in the header
+        const std::set<std::string> names = Names();
         EXPECT_EQ(objlib::PackLibrary(d, paths_).code, 0x30b6);
         EXPECT_EQ(Library(), lib);
-        EXPECT_FALSE(Exists(objlib::kTempFileName));
+        EXPECT_EQ(Names(), names);
         EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
         EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
     }

@@ -53,12 +53,7 @@ protected:
         const std::vector<Object> objects = Objects(Library());
         EXPECT_TRUE(objects == Objects(before) || objects == Objects(after))
             << "the library is neither the one before nor the complete new one";
-        EXPECT_FALSE(Exists(objlib::kTempFileName));
-        if (Exists(objlib::kBackupFileName)) {
-            // Only a failed delete of the old copy, once the new library is in place, leaves it.
-            EXPECT_EQ(objects, Objects(after));
-            std::remove(Path(objlib::kBackupFileName).c_str());
-        }
+        EXPECT_EQ(Names(), names_) << "a file left beside the library";
         EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
         EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
         bool boxed = false;
@@ -72,6 +67,8 @@ protected:
         }
     }
 
+    std::set<std::string> names_;  // what the directory holds before each run
+
     // Add and Replace hand back the file; Pack ends with Cancel.
     static bool HandsBackAFile(const Command &command) { return std::string(command.name) != "pack"; }
 };
@@ -79,6 +76,7 @@ protected:
 TEST_F(DialogFaultTest, EveryFailedCallOfAddReplaceAndPackIsBoxedAndLosesNothing) {
     BuildFullLibrary();
     const Bytes before = Library();
+    names_ = Names();
     DialogDriver driver;
     ASSERT_TRUE(driver.loaded());
     const int windows = plat::WindowCount();
@@ -88,7 +86,7 @@ TEST_F(DialogFaultTest, EveryFailedCallOfAddReplaceAndPackIsBoxedAndLosesNothing
         ASSERT_EQ(RunCommand(driver, command, [] {}) != 0, HandsBackAFile(command));
         const Bytes after = Library();
         ASSERT_NE(Objects(after), Objects(before));
-        int points = veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+        int points = veltest::RunFaultLoops(veltest::AllFileFaults(), [&](const veltest::FaultPoint &point) {
             SCOPED_TRACE(point.Describe());
             WriteBytes(objlib::kLibraryFileName, before);
             int32_t result = RunCommand(driver, command, [&] { point.Arm(); });
@@ -102,6 +100,7 @@ TEST_F(DialogFaultTest, EveryFailedCallOfAddReplaceAndPackIsBoxedAndLosesNothing
 TEST_F(DialogFaultTest, AFullDiskDuringAddReplaceAndPackIsBoxedAndLosesNothing) {
     BuildFullLibrary();
     const Bytes before = Library();
+    names_ = Names();
     DialogDriver driver;
     ASSERT_TRUE(driver.loaded());
     for (const Command &command : kCommands) {

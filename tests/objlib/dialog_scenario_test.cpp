@@ -113,12 +113,13 @@ TEST_F(DialogScenarioTest, PackRemovesTheMarkedObjectsAndKeepsTheRestByteForByte
     ASSERT_TRUE(Mark(" B", objlib::MarkAction::Delete).ok());
     ASSERT_TRUE(objlib::SaveSelection(dialog_, paths_).ok());
     const std::vector<Object> before = Objects(Library());
+    const std::set<std::string> names = Names();
     Play("pack_library.vel");
     const Bytes after = Library();
     EXPECT_EQ(Objects(after), (std::vector<Object>{before[0], before[2]}));
     EXPECT_EQ(HeaderField(after, 10), 2);  // slots
     EXPECT_EQ(EntryOf(after, 1).dataOffset.get(), 32u + 2 * 66);
-    EXPECT_FALSE(Exists(objlib::kTempFileName));
+    EXPECT_EQ(Names(), names);
 }
 
 TEST_F(DialogScenarioTest, AMissingLibraryIsCreatedOnlyWhenTheUserSaysYes) {
@@ -198,9 +199,10 @@ TEST_F(DialogScenarioTest, DataOutsideTheDataAreaIsNeitherOpenedNorPacked) {
         SCOPED_TRACE(c.why);
         const Bytes lib = RawLibrary(11, 2, 2, {{' ', "A", c.first}, {'*', "B", c.second}}, "aaaabbbb");
         WriteBytes(objlib::kLibraryFileName, lib);
+        const std::set<std::string> names = Names();
         Play("damaged_offsets.vel");
         EXPECT_EQ(Objects(Library()), Objects(lib));
-        EXPECT_FALSE(Exists(objlib::kTempFileName));
+        EXPECT_EQ(Names(), names);
     }
 }
 
@@ -214,14 +216,20 @@ TEST_F(DialogScenarioTest, NamesStopAtFortyCharacters) {
     EXPECT_EQ(EntryOf(Library(), 5).nameSum, objlib::NameSum(objects[4].text.substr(1)));
 }
 
-// The temporary file cannot be made beside the library (a directory holds its name): growing
-// and packing are refused with their codes, and the library stays as it was.
-TEST_F(DialogScenarioTest, NoRoomForTheTemporaryFileLeavesTheLibraryAsItWas) {
+// A read-only library is not replaced: Pack writes its packed copy, which then cannot take the
+// library's place; the code is shown, the library stays as it was, read-only, and the copy is
+// gone.
+TEST_F(DialogScenarioTest, AReadOnlyLibraryIsNotPacked) {
     BuildFullLibrary();
     const Bytes before = Library();
-    ASSERT_EQ(mkdir(Path(objlib::kTempFileName).c_str(), 0755), 0);
-    Play("no_room.vel");
+    ASSERT_EQ(chmod(Path(objlib::kLibraryFileName).c_str(), 0444), 0);
+    const std::set<std::string> names = Names();
+    Play("read_only_pack.vel");
     EXPECT_EQ(Library(), before);
+    EXPECT_EQ(Names(), names);
+    struct stat st;
+    ASSERT_EQ(stat(Path(objlib::kLibraryFileName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
 // ---- velhost objlib ------------------------------------------------------------------------------

@@ -28,23 +28,6 @@ HostRun RunVelhost(const std::string &arguments) {
     return run;
 }
 
-std::vector<Object> Objects(const Bytes &library) {
-    std::vector<Object> objects;
-    if (library.size() < objlib::kHeaderSize) return objects;
-    const uint16_t count = HeaderField(library, 8);
-    for (uint32_t i = 1; i <= count; ++i) {
-        objlib::LbxEntry e = EntryOf(library, i);
-        uint32_t from = e.dataOffset.get();
-        uint32_t to = i < count ? EntryOf(library, i + 1).dataOffset.get() : uint32_t(library.size());
-        std::string text(1, e.mark);
-        text += plat::FieldText(e.name);
-        std::string data;
-        if (from <= to && to <= library.size()) data.assign(library.begin() + from, library.begin() + to);
-        objects.push_back({text, data});
-    }
-    return objects;
-}
-
 void DialogTest::BuildFurniture() {
     Create();
     Add("Chair", "chair data");

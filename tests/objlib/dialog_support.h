@@ -22,22 +22,12 @@ std::string ScriptPath(const std::string &name);
 // Plays the script headless.
 HostRun PlayScript(const std::string &name);
 
-// An entry as the list shows it, with its data.
-struct Object {
-    std::string text;
-    std::string data;
-    bool operator==(const Object &) const = default;
-};
-// The entries in directory order, each with the bytes up to the next one's data (the last one's
-// to the end of the file).
-std::vector<Object> Objects(const Bytes &library);
-
 class DialogTest : public LibraryTest {
 protected:
     // Chair, Table, ~Lamp and Desk (marked for deletion), each with "<name> data".
     void BuildFurniture();
     // Chair, Table (marked for deletion) and ~Lamp, in a directory without a free slot, so that
-    // Add and Replace grow it through the temporary file.
+    // Add and Replace rewrite it to grow the directory.
     void BuildFullLibrary();
 };
 

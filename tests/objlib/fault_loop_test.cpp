@@ -1,6 +1,6 @@
-// Every platform call of an operation made to fail or come short in turn. Growth and Pack
-// leave the library byte for byte as it was or as the complete new one, and never a temporary
-// file; every operation reports a code, closes its files and frees its blocks.
+// Every platform call of an operation made to fail or come short in turn, or the process killed
+// at it. Growth and Pack leave the library byte for byte as it was or as the complete new one,
+// and no other file; every operation reports a code, closes its files and frees its blocks.
 #include "library_test_support.h"
 #include "objlib/lbx_io.h"
 #include "support/fault_loop.h"
@@ -49,7 +49,8 @@ protected:
         ASSERT_TRUE(operation().ok());
         const Bytes after = Library();
         ASSERT_NE(after, before);
-        veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
+        const std::set<std::string> names = Names();
+        veltest::RunFaultLoops(veltest::AllFileFaults(), [&](const veltest::FaultPoint &point) {
             SCOPED_TRACE(point.Describe());
             WriteBytes(objlib::kLibraryFileName, before);
             ClearBoxes();
@@ -57,13 +58,7 @@ protected:
             objlib::LibStatus status = operation();
             const Bytes now = Library();
             EXPECT_TRUE(now == before || now == after) << "the library is neither old nor new";
-            EXPECT_FALSE(Exists(objlib::kTempFileName));
-            // Only a failed delete of the old copy, after the new library is in place, leaves it
-            // behind; the next rewrite clears it.
-            if (Exists(objlib::kBackupFileName)) {
-                EXPECT_TRUE(point.kind().op == Op::Delete && now == after);
-                std::remove(Path(objlib::kBackupFileName).c_str());
-            }
+            EXPECT_EQ(Names(), names) << "a file left beside the library";
             EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
             EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
             if (status.ok()) {
@@ -73,6 +68,32 @@ protected:
                 EXPECT_EQ(BoxTexts().size(), 1u);
             }
         });
+    }
+
+    // Runs `operation` once to learn the new library, then in a child process killed at each
+    // file call in turn: afterwards the library is the old one or the new one (byte for byte,
+    // or, with `sameObjects`, object for object), and nothing else is in the directory.
+    void RewriteCrashLoops(const std::function<objlib::LibStatus()> &operation, bool sameObjects = false) {
+        const Bytes before = Library();
+        const std::set<std::string> names = Names();
+        ASSERT_TRUE(operation().ok());
+        const Bytes after = Library();
+        auto same = [&](const Bytes &a, const Bytes &b) { return sameObjects ? Objects(a) == Objects(b) : a == b; };
+        int points = veltest::RunCrashLoops(
+            veltest::CrashOps(), [&] { WriteBytes(objlib::kLibraryFileName, before); },
+            [&] { return operation().ok() ? 0 : 1; },
+            [&](Op op, int n, const veltest::ChildEnd &end) {
+                SCOPED_TRACE("killed at call " + std::to_string(n) + " of kind " + std::to_string(int(op)));
+                const Bytes now = Library();
+                if (end.killed) {
+                    EXPECT_TRUE(same(now, before) || same(now, after)) << "the library is neither old nor new";
+                } else {
+                    EXPECT_EQ(end.code, 0);
+                    EXPECT_TRUE(same(now, after));
+                }
+                EXPECT_EQ(Names(), names) << "a file left beside the library";
+            });
+        EXPECT_GT(points, 20);
     }
 
     std::function<void()> armAfterSetup_ = [] {};
@@ -89,6 +110,31 @@ TEST_F(FaultLoopTest, PackIsAllOrNothing) {
         armAfterSetup_();
         return objlib::PackLibrary(dialog_, paths_);
     });
+}
+
+TEST_F(FaultLoopTest, AKillDuringGrowthOrPackLeavesTheOldOrTheNewLibrary) {
+    BuildFullLibrary();
+    const Bytes start = Library();
+    {
+        SCOPED_TRACE("growth");
+        RewriteCrashLoops([this] { return Grow(); });
+    }
+    {
+        SCOPED_TRACE("pack");
+        WriteBytes(objlib::kLibraryFileName, start);
+        RewriteCrashLoops([this] { return objlib::PackLibrary(dialog_, paths_); });
+    }
+    {
+        // An Add that grows the directory and then takes its entry in: the objects are the old
+        // ones, or the old ones and the new one.
+        SCOPED_TRACE("add");
+        WriteBytes(objlib::kLibraryFileName, start);
+        RewriteCrashLoops([this] {
+            dialog_.name = "New";
+            plat::FileGuard file;
+            return objlib::AddObject(dialog_, paths_, &file);
+        }, true);
+    }
 }
 
 // The operations that work in place: each fault gives a code, and the library can still be
@@ -119,6 +165,7 @@ TEST_F(FaultLoopTest, InPlaceOperationsReportAndRelease) {
     answer_ = plat::kIdYes;  // Create overwrites
     for (const Named &o : operations) {
         SCOPED_TRACE(o.name);
+        const std::set<std::string> names = Names();
         veltest::RunFaultLoops(veltest::FileFaults(), [&](const veltest::FaultPoint &point) {
             SCOPED_TRACE(point.Describe());
             WriteBytes(objlib::kLibraryFileName, start);
@@ -130,7 +177,7 @@ TEST_F(FaultLoopTest, InPlaceOperationsReportAndRelease) {
             objlib::LibStatus status = o.run(d);
             EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
             EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
-            EXPECT_FALSE(Exists(objlib::kTempFileName));
+            EXPECT_EQ(Names(), names);
             if (!status.ok()) {
                 ASSERT_FALSE(plat::MessageBoxLog().empty());
                 EXPECT_EQ(plat::MessageBoxLog().back().caption, "Object Library Error");

@@ -70,6 +70,7 @@ TEST_F(LibraryFilesTest, TheDirectoryGrowsTo992SlotsAndNoFurther) {
 
     const Bytes before = full(992);
     WriteBytes(objlib::kLibraryFileName, before);
+    const std::set<std::string> names = Names();
     ClearBoxes();
     plat::FileGuard file;
     objlib::LibStatus status = objlib::AddObject(dialog_, paths_, &file);
@@ -77,11 +78,12 @@ TEST_F(LibraryFilesTest, TheDirectoryGrowsTo992SlotsAndNoFurther) {
     EXPECT_EQ(status.code, 0x3034);
     EXPECT_FALSE(file.valid());
     EXPECT_EQ(Library(), before);
-    EXPECT_FALSE(Exists(objlib::kTempFileName));
+    EXPECT_EQ(Names(), names);
 }
 
 TEST_F(LibraryFilesTest, FirstAddGrowsTheDirectoryToEightSlots) {
     Create();
+    const std::set<std::string> names = Names();
     dialog_.name = "Chair";
     dialog_.marked = 0;
     plat::FileGuard file;
@@ -89,8 +91,7 @@ TEST_F(LibraryFilesTest, FirstAddGrowsTheDirectoryToEightSlots) {
     EXPECT_EQ(plat::SeekFile(file.get(), 0, plat::SeekFrom::Current), 560);
     ASSERT_EQ(plat::WriteFile(file.get(), "CHAIRDATA", 9), 9);
     file.reset();
-    EXPECT_FALSE(Exists(objlib::kTempFileName));
-    EXPECT_FALSE(Exists(objlib::kBackupFileName));
+    EXPECT_EQ(Names(), names);
 
     Bytes lib = Library();
     ASSERT_EQ(lib.size(), 32u + 528u + 9u);
@@ -343,9 +344,9 @@ TEST_F(LibraryFilesTest, PackKeepsLiveObjectsWithTheirDataBackToBack) {
     Add("C", "cc");
     Relist();
     ASSERT_TRUE(Mark(" B", MarkAction::Delete).ok());
+    const std::set<std::string> names = Names();
     ASSERT_TRUE(objlib::PackLibrary(dialog_, paths_).ok());
-    EXPECT_FALSE(Exists(objlib::kTempFileName));
-    EXPECT_FALSE(Exists(objlib::kBackupFileName));
+    EXPECT_EQ(Names(), names);
 
     Bytes lib = Library();
     ASSERT_EQ(lib.size(), 32u + 2 * 66 + 6);
@@ -366,6 +367,54 @@ TEST_F(LibraryFilesTest, PackKeepsLiveObjectsWithTheirDataBackToBack) {
     EXPECT_FALSE(dialog_.packEnabled);
     Add("D", "d");  // no free slot after a pack: the Add grows the directory again
     EXPECT_EQ(HeaderField(Library(), 10), 10);
+}
+
+// A library another program wrote may hold more than the 992 entries whose directory the header
+// can count in bytes. Pack keeps up to 992 of them, and refuses to keep more before it writes
+// anything, rather than write a directoryBytes that has wrapped.
+TEST_F(LibraryFilesTest, PackKeepsAtMost992Entries) {
+    struct Case {
+        uint16_t live, marked;
+        uint16_t code;  // 0: packed
+    } cases[] = {{992, 8, 0}, {993, 1, 0x30c3}, {1000, 0, 0x30c3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.live) + " live, " + std::to_string(c.marked) + " marked");
+        const uint16_t slots = uint16_t(c.live + c.marked);
+        std::vector<RawEntry> entries;
+        std::string data;
+        for (uint16_t i = 0; i < slots; ++i) {
+            // The marked entries lie between the live ones.
+            const char mark = i % 100 == 50 && i / 100 < c.marked ? '*' : ' ';
+            entries.push_back({mark, "Object" + std::to_string(i), uint32_t(objlib::DataStart(slots) + 2u * i)});
+            data += char('a' + i % 26);
+            data += char(i & 0xFF);
+        }
+        const Bytes before = RawLibrary(11, slots, slots, entries, data);
+        WriteBytes(objlib::kLibraryFileName, before);
+        const std::set<std::string> names = Names();
+        ClearBoxes();
+        dialog_.marked = c.marked;
+        objlib::LibStatus status = objlib::PackLibrary(dialog_, paths_);
+        EXPECT_EQ(Names(), names);
+        EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
+        EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
+        if (c.code != 0) {
+            EXPECT_EQ(status.code, c.code);
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{"ERROR CODE = 30c3  Need Help?"});
+            EXPECT_EQ(Library(), before);
+            continue;
+        }
+        ASSERT_TRUE(status.ok());
+        const Bytes lib = Library();
+        EXPECT_EQ(HeaderField(lib, 8), c.live);
+        EXPECT_EQ(HeaderField(lib, 10), c.live);
+        EXPECT_EQ(HeaderField(lib, 14), c.live * 66u);  // 65,472 for 992
+        std::vector<Object> kept;
+        for (const Object &o : Objects(before))
+            if (o.text[0] == ' ') kept.push_back(o);
+        EXPECT_EQ(Objects(lib), kept);
+        EXPECT_EQ(lib.size(), objlib::DataStart(c.live) + 2u * c.live);
+    }
 }
 
 // A marked count the dialog got wrong does not move the packed data onto the directory.
@@ -392,7 +441,6 @@ TEST_F(LibraryFilesTest, PathsComeFromTheLibraryDirectory) {
     plat::WriteProfileString("ArdVel", "Path3", "C:\\LIB");
     objlib::LibraryPaths p = objlib::BuildLibraryPaths();
     EXPECT_EQ(p.libraryPath, "C:\\LIB\\VelUser.lbx");
-    EXPECT_EQ(p.tempPath, "C:\\LIB\\VelTemp.lbx");
     plat::WriteProfileString("ArdVel", "Path3", nullptr);
     EXPECT_EQ(objlib::BuildLibraryPaths().libraryPath, "VelUser.lbx");
 }

@@ -1,6 +1,7 @@
 #include "library_test_support.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace objlibtest {
 
@@ -30,6 +31,13 @@ void LibraryTest::WriteBytes(const std::string &name, const Bytes &bytes) const 
 
 bool LibraryTest::Exists(const std::string &name) const {
     return veltest::HostExists(Path(name));
+}
+
+std::set<std::string> LibraryTest::Names() const {
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir_.path()))
+        if (entry.path().filename() != ".out") names.insert(entry.path().filename().string());
+    return names;
 }
 
 void LibraryTest::Create() {
@@ -94,6 +102,23 @@ objlib::LbxEntry EntryOf(const Bytes &library, uint32_t i) {
     objlib::LbxEntry e;
     std::memcpy(&e, library.data() + objlib::EntryOffset(i), sizeof e);
     return e;
+}
+
+std::vector<Object> Objects(const Bytes &library) {
+    std::vector<Object> objects;
+    if (library.size() < objlib::kHeaderSize) return objects;
+    const uint16_t count = HeaderField(library, 8);
+    for (uint32_t i = 1; i <= count; ++i) {
+        objlib::LbxEntry e = EntryOf(library, i);
+        uint32_t from = e.dataOffset.get();
+        uint32_t to = i < count ? EntryOf(library, i + 1).dataOffset.get() : uint32_t(library.size());
+        std::string text(1, e.mark);
+        text += plat::FieldText(e.name);
+        std::string data;
+        if (from <= to && to <= library.size()) data.assign(library.begin() + from, library.begin() + to);
+        objects.push_back({text, data});
+    }
+    return objects;
 }
 
 }  // namespace objlibtest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ protected:
     Bytes ReadBytes(const std::string &name) const;
     void WriteBytes(const std::string &name, const Bytes &bytes) const;
     bool Exists(const std::string &name) const;
+    // The names in the scratch directory (but velhost's captured output), to show that an
+    // operation left no file behind.
+    std::set<std::string> Names() const;
     Bytes Library() const { return ReadBytes(objlib::kLibraryFileName); }
 
     // A new library through CreateLibrary.
@@ -60,6 +64,16 @@ struct RawEntry {
 };
 Bytes RawLibrary(uint16_t version, uint16_t entryCount, uint16_t slotCount,
                  const std::vector<RawEntry> &entries, const std::string &data);
+
+// An entry as the list shows it, with its data.
+struct Object {
+    std::string text;
+    std::string data;
+    bool operator==(const Object &) const = default;
+};
+// The entries in directory order, each with the bytes up to the next one's data (the last one's
+// to the end of the file).
+std::vector<Object> Objects(const Bytes &library);
 
 // Reads the 16-bit header field at `offset` and the entry `i` (1-based) of a library image.
 uint16_t HeaderField(const Bytes &library, size_t offset);
