@@ -1,5 +1,6 @@
 // CreateLibrary: a new, empty library file.
-//   0x3050 create  0x3051 header write  0x3052 list reset
+//   0x3050 create (also: the new file does not take the library's name)  0x3051 header write
+//   0x3052 list reset
 #include <cstring>
 
 #include "objlib/lbx_io.h"
@@ -8,9 +9,8 @@
 namespace objlib {
 
 LibStatus CreateLibrary(LibraryDialog &dialog, const LibraryPaths &paths) {
-    if (plat::DosFileExists(paths.libraryPath) &&
-        !ShowLibraryMessage(dialog.window(), kMsgAlreadyExists))
-        return {LibResult::Declined, 0};
+    const bool exists = plat::DosFileExists(paths.libraryPath);
+    if (exists && !ShowLibraryMessage(dialog.window(), kMsgAlreadyExists)) return {LibResult::Declined, 0};
 
     LbxHeader header;
     std::memset(&header, 0, sizeof header);
@@ -19,15 +19,15 @@ LibStatus CreateLibrary(LibraryDialog &dialog, const LibraryPaths &paths) {
     header.lastSelection.set(-1);
     header.directoryOffset.set(kHeaderSize);
 
-    plat::FileGuard file(plat::CreateFile(paths.libraryPath, plat::Share::Compat));
+    // The new library is written whole before it takes the name: a failure leaves the library
+    // the user agreed to overwrite as it was (or still none), never one without its header. It
+    // replaces only the library the user was asked about; one that appeared since is kept.
+    plat::FileGuard file(CreateRewrite(paths));
     if (!file.valid()) return Fail(dialog, 0x3050);
-    bool written = WriteExact(file.get(), &header, sizeof header);
-    written = file.reset() && written;
-    if (!written) {
-        // A library without its whole header cannot be opened again: leave none.
-        plat::DeleteFile(paths.libraryPath);
-        return Fail(dialog, 0x3051);
-    }
+    if (!WriteExact(file.get(), &header, sizeof header)) return Fail(dialog, 0x3051);
+    if (!PlaceRewrite(file.get(), paths, exists ? plat::Placement::Replace : plat::Placement::New))
+        return Fail(dialog, 0x3050);
+    file.reset();
 
     if (!dialog.ClearList()) return Fail(dialog, 0x3052);
     dialog.SetNameText("");

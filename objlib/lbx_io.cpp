@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "objlib/library_messages.h"
-#include "platform/replace.h"
 
 namespace objlib {
 
@@ -91,8 +90,8 @@ uint16_t CopyBytes(plat::HFILE from, plat::HFILE to, uint64_t length, const Copy
 
 plat::HFILE CreateRewrite(const LibraryPaths &paths) { return plat::CreateUnplacedFile(paths.libraryPath); }
 
-bool PlaceRewrite(plat::HFILE rewrite, const LibraryPaths &paths) {
-    return plat::PlaceFile(rewrite, paths.libraryPath, plat::Placement::Replace);
+bool PlaceRewrite(plat::HFILE rewrite, const LibraryPaths &paths, plat::Placement placement) {
+    return plat::PlaceFile(rewrite, paths.libraryPath, placement);
 }
 
 }  // namespace objlib

@@ -8,6 +8,7 @@
 #include "objlib/library_dialog.h"
 #include "objlib/library_files.h"
 #include "platform/platform.h"
+#include "platform/replace.h"
 
 namespace objlib {
 
@@ -45,12 +46,14 @@ struct CopyCodes {
 };
 uint16_t CopyBytes(plat::HFILE from, plat::HFILE to, uint64_t length, const CopyCodes &codes);
 
-// A rewrite of the library (growth, pack) goes into a new file that has no name while it is
-// written, beside the library and held exclusively. PlaceRewrite flushes it and gives it the
-// library's name in one step, over the old library: at every instant the name holds the old
-// library or the complete new one. A rewrite closed before it is placed (a failure) or one whose
-// program is killed leaves nothing behind. A read-only library is not replaced (false).
+// A rewrite of the library (creation, growth, pack) goes into a new file that has no name while
+// it is written, beside the library and held exclusively. PlaceRewrite flushes it and gives it
+// the library's name in one step, over the old library (Replace) or where there is none (New):
+// at every instant the name holds the old library or the complete new one. A rewrite closed
+// before it is placed (a failure) or one whose program is killed leaves nothing behind. A
+// read-only library is not replaced (false).
 plat::HFILE CreateRewrite(const LibraryPaths &paths);
-bool PlaceRewrite(plat::HFILE rewrite, const LibraryPaths &paths);
+bool PlaceRewrite(plat::HFILE rewrite, const LibraryPaths &paths,
+                  plat::Placement placement = plat::Placement::Replace);
 
 }  // namespace objlib
