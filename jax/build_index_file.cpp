@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "jax/commands.h"
-#include "jax/enginefile.h"
+#include "jax/table_access.h"
 #include "jax/engine_state.h"
 #include "jax/record_scanner.h"
 #include "jax/reports.h"
@@ -42,35 +42,35 @@ struct KeyField {
     bool dateKey = false;
 };
 
-int16_t DescribeKey(const FieldInfo &field, KeyField *key) {
+int16_t DescribeKey(const RecordField &field, KeyField *key) {
     key->offset = field.offset;
-    switch (field.type()) {
+    switch (field.type) {
     case 'L': return Fail(kErrLogicalKey);
     case 'M': return Fail(kErrMemoKey);
     default: break;
     }
     // A field of width 0 holds no key text: its descriptor is damaged, as a header whose fields
     // do not fit its records is.
-    if (field.width() == 0) return Fail(ts::kErrTableRead);
-    switch (field.type()) {
+    if (field.width == 0) return Fail(ts::kErrTableRead);
+    switch (field.type) {
     case 'C':
-        key->keyLength = AskKeyLength(field.width());
+        key->keyLength = AskKeyLength(field.width);
         if (key->keyLength == 0) return Fail(kErrKeyLengthRefused);
         key->textLength = key->keyLength;
         key->keyType = 0;
         return 0;
     default:
         key->keyLength = ts::kNumericKeyLength;
-        key->textLength = field.width();
+        key->textLength = field.width;
         key->keyType = 1;
-        key->dateKey = field.type() == 'D';
-        key->decimals = field.descriptor.decimals;
+        key->dateKey = field.type == 'D';
+        key->decimals = field.decimals;
         return 0;
     }
 }
 
 // Inserts every record's key; the index is attached and empty.
-int16_t InsertAllKeys(plat::HFILE table, const TableInfo &info, const KeyField &key,
+int16_t InsertAllKeys(plat::HFILE table, const TableLayout &info, const KeyField &key,
                       ts::IndexBuild &build) {
     RecordScanner scanner;
     if (int16_t code = scanner.Prepare(info.recordLength(), info.recordCount())) return code;
@@ -84,7 +84,7 @@ int16_t InsertAllKeys(plat::HFILE table, const TableInfo &info, const KeyField &
     return scanner.code();
 }
 
-int16_t BuildOpened(plat::HFILE table, const TableInfo &info, const KeyField &key,
+int16_t BuildOpened(plat::HFILE table, const TableLayout &info, const KeyField &key,
                     plat::HFILE indexFile, const char *indexName) {
     ts::OpenIndex index;
     if (!index.Attach(indexFile, indexName)) return StoreCode();
@@ -136,18 +136,18 @@ namespace {
 
 // Steps 1 to 5 of a build over an open table: its header (123 without records), the key field
 // and the key it gives (the question of a long field asked here, once).
-int16_t PrepareKey(plat::HFILE table, const char *keyField, TableInfo *info, std::string *fieldName,
+int16_t PrepareKey(plat::HFILE table, const char *keyField, TableLayout *info, std::string *fieldName,
                    KeyField *key) {
-    if (int16_t code = ReadTableInfo(table, info)) return code;
+    if (int16_t code = ReadTableLayout(table, info, LayoutCheck::NamedFields)) return code;
     if (info->recordCount() == 0) return Fail(kErrNoRecords);
     *fieldName = keyField;
     ts::UpperInPlace(*fieldName);
-    FieldInfo field;
-    if (int16_t code = LookUpField(table, *info, *fieldName, &field)) return code;
+    RecordField field;
+    if (int16_t code = FieldNamed(*info, *fieldName, &field)) return code;
     return DescribeKey(field, key);
 }
 
-int16_t BuildPrepared(plat::HFILE table, const TableInfo &info, const std::string &fieldName,
+int16_t BuildPrepared(plat::HFILE table, const TableLayout &info, const std::string &fieldName,
                       const KeyField &key, const char *index, Replacement *out) {
     if (int16_t code = out->Create(index, FileRole::Index)) return code;
     if (!ts::WriteNewIndexHeaderPage(out->get(), fieldName, key.keyLength, key.keyType))
@@ -156,7 +156,7 @@ int16_t BuildPrepared(plat::HFILE table, const TableInfo &info, const std::strin
 }
 
 // Every record's key into `sort`, in record order.
-int16_t AddAllKeys(plat::HFILE table, const TableInfo &info, const KeyField &key, ts::KeySort &sort) {
+int16_t AddAllKeys(plat::HFILE table, const TableLayout &info, const KeyField &key, ts::KeySort &sort) {
     RecordScanner scanner;
     if (int16_t code = scanner.Prepare(info.recordLength(), info.recordCount())) return code;
     scanner.Start(table, info.headerLength(), 1, info.recordCount(), 1);
@@ -172,7 +172,7 @@ int16_t AddAllKeys(plat::HFILE table, const TableInfo &info, const KeyField &key
 
 int16_t BuildUnplacedIndex(plat::HFILE table, const char *keyField, const char *index,
                            Replacement *out) {
-    TableInfo info;
+    TableLayout info;
     std::string fieldName;
     KeyField key;
     if (int16_t code = PrepareKey(table, keyField, &info, &fieldName, &key)) return code;
@@ -180,7 +180,7 @@ int16_t BuildUnplacedIndex(plat::HFILE table, const char *keyField, const char *
 }
 
 int16_t OrderByField(plat::HFILE table, const char *keyField, const char *index, FieldOrder *out) {
-    TableInfo info;
+    TableLayout info;
     KeyField key;
     if (int16_t code = PrepareKey(table, keyField, &info, &out->expression, &key)) return code;
     ts::KeyKind kind;
@@ -207,7 +207,7 @@ int16_t BuildIndexFile(const char *table, const char *keyField, const char *inde
                        plat::Placement placement) {
     if (std::strcmp(table, index) == 0) return Fail(kErrSameFile);
     if (placement == plat::Placement::New && ts::FileExists(index)) return Fail(kErrTargetExists);
-    EngineFile tableFile;
+    CommandFile tableFile;
     if (int16_t code = tableFile.Open(table, OpenMode::ReadShared, FileRole::Table)) return code;
     Replacement built;
     if (int16_t code = BuildUnplacedIndex(tableFile.get(), keyField, index, &built)) return code;

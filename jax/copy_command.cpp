@@ -10,7 +10,7 @@
 #include "jax/names.h"
 #include "jax/reports.h"
 #include "jax/table_edit.h"
-#include "jax/table_layout.h"
+#include "jax/table_access.h"
 
 namespace jax {
 
@@ -25,13 +25,9 @@ struct MapEntry {
 std::vector<MapEntry> BuildFieldMap(const TableLayout &source, const TableLayout &target) {
     std::vector<MapEntry> map;
     for (size_t s = 0; s < source.descriptors.size(); ++s) {
-        for (size_t t = 0; t < target.descriptors.size(); ++t) {
-            if (std::strncmp(source.descriptors[s].name, target.descriptors[t].name,
-                             ts::kFieldNameSize) == 0) {
-                map.push_back({source.fields[s], target.fields[t]});
-                break;
-            }
-        }
+        const char *name = source.descriptors[s].name;
+        int t = FindField(target, std::string_view(name, strnlen(name, ts::kFieldNameSize)));
+        if (t >= 0) map.push_back({source.fields[s], target.fields[size_t(t)]});
     }
     return map;
 }

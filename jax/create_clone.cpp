@@ -6,7 +6,7 @@
 #include "jax/names.h"
 #include "jax/reports.h"
 #include "jax/table_edit.h"
-#include "jax/table_layout.h"
+#include "jax/table_access.h"
 
 namespace jax {
 

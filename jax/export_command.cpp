@@ -9,7 +9,7 @@
 #include "jax/file_streams.h"
 #include "jax/names.h"
 #include "jax/reports.h"
-#include "jax/table_layout.h"
+#include "jax/table_access.h"
 #include "platform/dosdir.h"
 
 namespace jax {
@@ -102,7 +102,7 @@ int16_t ExportText(plat::HFILE table, plat::HFILE target, int format, const Spac
 // the descriptors, 0x0D, and every record, marked ones included, as they stand.
 int16_t ExportDb4(plat::HFILE table, plat::HFILE target, const Space &space) {
     TableLayout t;
-    if (int16_t code = ReadTableLayout(table, &t, true)) return code;
+    if (int16_t code = ReadTableLayout(table, &t, LayoutCheck::Loose)) return code;
     uint64_t body = uint64_t(t.header.recordCount) * t.header.recordLength;
     if (RoundUpToSectors(t.header.headerLength + body, space.sector) > space.free)
         return Fail(ts::kErrDiskFull);

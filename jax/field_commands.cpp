@@ -18,7 +18,7 @@
 #include "jax/replacement.h"
 #include "jax/reports.h"
 #include "jax/table_edit.h"
-#include "jax/table_layout.h"
+#include "jax/table_access.h"
 #include "platform/atoms.h"
 
 namespace jax {
@@ -55,13 +55,7 @@ struct FieldTable {
         }
         return code;
     }
-    int Find(const char *upperName) const {
-        for (size_t i = 0; i < layout.descriptors.size(); ++i) {
-            if (std::strncmp(layout.descriptors[i].name, upperName, ts::kFieldNameSize) == 0)
-                return static_cast<int>(i);
-        }
-        return -1;
-    }
+    int Find(const char *upperName) const { return FindField(layout, upperName); }
     // The field a command word names (any case); -1 when there is none.
     int FindWord(const char *word) const {
         std::string upper = word;
@@ -241,12 +235,10 @@ int16_t FieldRead(const char *tableName, const char *fieldWord, const char *reco
     std::string word = fieldWord;
     Upper(word.data());
     int number = word[0] >= '1' && word[0] <= '9' ? ReadInt(word.c_str()) : 0;
-    int index = -1;
-    for (size_t i = 0; i < t.layout.descriptors.size() && index < 0; ++i) {
-        if (int(i) + 1 == number ||
-            std::strncmp(t.layout.descriptors[i].name, word.c_str(), ts::kFieldNameSize) == 0)
-            index = static_cast<int>(i);
-    }
+    // The first field that has the number as its position (from 1) or the word as its name.
+    int index = FindField(t.layout, word);
+    if (number >= 1 && number <= t.layout.fieldCount && (index < 0 || number - 1 < index))
+        index = number - 1;
     if (index < 0) return Fail(ts::kErrNoSuchField);
     const RecordField &f = t.layout.fields[size_t(index)];
     if (length > f.width) return Fail(kErrLengthTooLong);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "jax/enginefile.h"
+#include "jax/table_access.h"
 
 namespace jax {
 
@@ -56,7 +56,7 @@ bool ReadLine(plat::HFILE file, int64_t start, Line *line) {
 }  // namespace
 
 int16_t ReadGroupFile(Condition *condition) {
-    EngineFile file;
+    CommandFile file;
     if (int16_t code = file.Open(condition->groupFile.c_str(), OpenMode::ReadShared,
                                  FileRole::SecondFile))
         return code;

@@ -17,7 +17,7 @@
 #include "jax/reports.h"
 #include "jax/structure_header.h"
 #include "jax/table_edit.h"
-#include "jax/table_layout.h"
+#include "jax/table_access.h"
 #include "platform/endian.h"
 
 namespace jax {
@@ -125,11 +125,7 @@ struct FieldMatch {
 int16_t MatchFields(const HeaderLayout &header, const TableLayout &table, FieldMatch *match) {
     bool any = false;
     for (const ts::FieldDescriptor &h : header.descriptors) {
-        int found = -1;
-        for (size_t i = 0; i < table.descriptors.size() && found < 0; ++i) {
-            if (std::strncmp(h.name, table.descriptors[i].name, ts::kFieldNameSize) == 0)
-                found = static_cast<int>(i);
-        }
+        int found = FindField(table, std::string_view(h.name, strnlen(h.name, ts::kFieldNameSize)));
         match->target.push_back(found);
         any = any || found >= 0;
     }

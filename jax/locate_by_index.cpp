@@ -5,7 +5,7 @@
 
 #include "jax/commands.h"
 #include "jax/condition.h"
-#include "jax/enginefile.h"
+#include "jax/table_access.h"
 #include "jax/index_header_page.h"
 
 namespace jax {
@@ -29,13 +29,14 @@ ts::PatternKind KindOf(Pattern pattern) {
 // when it cannot, the search goes on as the index alone allows, and the table's state is no
 // failure of this command.
 void TakeKeyForm(const char *tableName, const std::string &field, ts::IndexSettings *settings) {
-    EngineFile table;
-    TableInfo info;
-    FieldInfo key;
+    CommandFile table;
+    TableLayout info;
+    RecordField key;
     if (table.Open(tableName, OpenMode::ReadShared, FileRole::Table) == 0 &&
-        ReadTableInfo(table.get(), &info) == 0 && LookUpField(table.get(), info, field, &key) == 0) {
-        settings->dateKey = key.type() == 'D';
-        settings->decimals = key.descriptor.decimals;
+        ReadTableLayout(table.get(), &info, LayoutCheck::NamedFields) == 0 &&
+        FieldNamed(info, field, &key) == 0) {
+        settings->dateKey = key.type == 'D';
+        settings->decimals = key.decimals;
     }
     ts::ClearErrorCell();
 }
@@ -47,7 +48,7 @@ int16_t LocateByIndex(const char *tableName, const char *conditionWord, const ch
     Condition condition;
     if (int16_t code = ParsePlainCondition(conditionWord, &condition))
         return Fail(code);
-    EngineFile file;
+    CommandFile file;
     if (int16_t code = file.Open(indexName, OpenMode::ReadShared, FileRole::Index)) return code;
     ts::OpenIndex index;
     if (!index.Attach(file.get(), indexName)) return StoreCode();

@@ -8,7 +8,7 @@
 
 namespace jax {
 
-int16_t MarkRecord(plat::HFILE table, TableInfo *info, uint32_t r, char *record, char mark) {
+int16_t MarkRecord(plat::HFILE table, TableLayout *info, uint32_t r, char *record, char mark) {
     record[0] = mark;
     // The record, then the header's date; a failure of either takes the mark back.
     TableEdit edit(table);
@@ -21,12 +21,12 @@ int16_t MarkRecord(plat::HFILE table, TableInfo *info, uint32_t r, char *record,
 }
 
 int16_t MarkByNumber(const char *table, const char *recordWord, char mark) {
-    EngineFile file;
+    CommandFile file;
     if (int16_t code = file.Open(table, OpenMode::ReadWriteExclusive, FileRole::Table))
         return code;
     int32_t r = ReadLong(recordWord);
-    TableInfo info;
-    if (int16_t code = ReadTableInfo(file.get(), &info)) return code;
+    TableLayout info;
+    if (int16_t code = ReadTableLayout(file.get(), &info, LayoutCheck::NamedFields)) return code;
     if (r <= 0 || static_cast<uint32_t>(r) > info.recordCount()) return Fail(ts::kErrNoRecno);
     ts::WorkBlock record(info.recordLength() + 1u);
     if (!record.ok()) return StoreCode();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "jax/commands.h"
-#include "jax/enginefile.h"
+#include "jax/table_access.h"
 #include "jax/output_buffer.h"
 #include "jax/record_scanner.h"
 #include "jax/replacement.h"
@@ -23,24 +23,20 @@ namespace {
 // rewrites the target's header with today's date and the number of records written. `spacePath`
 // names the drive whose free space must hold the copy.
 int16_t CopyLiveRecords(plat::HFILE source, plat::HFILE target, const char *spacePath) {
-    TableInfo info;
-    if (int16_t code = ReadTableInfo(source, &info)) return code;
+    TableLayout info;
+    if (int16_t code = ReadTableLayout(source, &info, LayoutCheck::NamedFields)) return code;
     if (info.recordCount() == 0) return Fail(kErrNoRecords);
     int64_t free = ts::DiskFreeBytes(spacePath);
     if (int64_t(info.headerLength()) >= free) return Fail(ts::kErrDiskFull);
     int64_t written = info.headerLength();
 
     if (!ts::WriteTableHeader(target, info.header)) return StoreCode();
-    uint32_t widths = 1;
-    for (int i = 0; i < info.fieldCount; ++i) {
-        ts::FieldDescriptor descriptor;
-        if (!ts::ReadFieldDescriptor(source, &descriptor)) return StoreCode();
+    for (const ts::FieldDescriptor &descriptor : info.descriptors) {
         if (!ts::WriteFieldDescriptor(target, descriptor)) return StoreCode();
-        widths += descriptor.width;
     }
     // A record length too short for the fields is a damaged header: copying records of that
     // length would cut every record apart, so the copy stops here.
-    if (widths > info.recordLength()) return Fail(ts::kErrTableRead);
+    if (!FieldsFitRecord(info)) return Fail(ts::kErrTableRead);
     // The terminator, then any bytes a foreign writer left between it and the first record, so
     // that the copy's records start where the header length it keeps says they do.
     uint32_t descriptorsEnd = 32u * (info.fieldCount + 1);
@@ -77,7 +73,7 @@ int16_t CopyLiveRecords(plat::HFILE source, plat::HFILE target, const char *spac
 // Opens the table, writes the packed copy and gives it its name: the target's (a new file) or
 // the table's own (in the table's place). The table is held until then.
 int16_t PackInto(const char *table, const std::string &output, plat::Placement placement) {
-    EngineFile source;
+    CommandFile source;
     if (int16_t code = source.Open(table, OpenMode::ReadWriteExclusive, FileRole::Table)) return code;
     Replacement packed;
     if (int16_t code = packed.Create(output, FileRole::SecondFile)) return code;

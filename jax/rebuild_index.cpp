@@ -5,7 +5,7 @@
 #include <string>
 
 #include "jax/commands.h"
-#include "jax/enginefile.h"
+#include "jax/table_access.h"
 #include "jax/engine_state.h"
 #include "jax/build_index_file.h"
 #include "jax/index_header_page.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The key expression of the index, and its order when the index can tell it (an empty or
 // unreadable tree leaves the order as it is).
-int16_t ReadOldIndex(EngineFile &file, const char *indexName, std::string *expression,
+int16_t ReadOldIndex(CommandFile &file, const char *indexName, std::string *expression,
                      bool *descending) {
     if (int16_t code = file.Open(indexName, OpenMode::ReadWriteExclusive, FileRole::Index))
         return code;
@@ -36,7 +36,7 @@ int16_t ReadOldIndex(EngineFile &file, const char *indexName, std::string *expre
 int16_t RebuildIndex(const char *table, const char *index) {
     std::string expression;
     bool descending = Engine().descending;
-    EngineFile old;
+    CommandFile old;
     if (int16_t code = ReadOldIndex(old, index, &expression, &descending)) return code;
     Engine().descending = descending;
     if (int16_t code = BuildIndexFile(table, expression.c_str(), index, plat::Placement::Replace))

@@ -3,7 +3,7 @@
 
 #include "jax/commands.h"
 #include "jax/condition.h"
-#include "jax/enginefile.h"
+#include "jax/table_access.h"
 #include "jax/engine_state.h"
 #include "jax/group_file.h"
 #include "jax/marking.h"
@@ -43,7 +43,7 @@ struct ParsedConditions {
     bool fromFile = false;
 };
 
-int16_t ParseAll(const SelectRequest &request, plat::HFILE table, const TableInfo &info,
+int16_t ParseAll(const SelectRequest &request, const TableLayout &info,
                  ParsedConditions *parsed) {
     parsed->count = request.conditionCount;
     for (int i = 0; i < request.conditionCount; ++i) {
@@ -52,10 +52,10 @@ int16_t ParseAll(const SelectRequest &request, plat::HFILE table, const TableInf
         if (c.kind == ConditionKind::SetFile) {
             if (int16_t code = ReadGroupFile(&c)) return code;
         }
-        FieldInfo field;
-        if (int16_t code = LookUpField(table, info, c.fieldName, &field)) return code;
-        if (field.width() == 255) return Fail(kErrConditionTooLong);
-        c.fieldWidth = field.width();
+        RecordField field;
+        if (int16_t code = FieldNamed(info, c.fieldName, &field)) return code;
+        if (field.width == 255) return Fail(kErrConditionTooLong);
+        c.fieldWidth = field.width;
         c.fieldOffset = field.offset;
         PrepareFastMatch(&c);
         parsed->fromFile = parsed->fromFile || c.FromFile();
@@ -118,19 +118,19 @@ const char *CompletionText(SelectMode mode) {
 
 int16_t SelectRecords(const SelectRequest &request, ScanRange *range) {
     bool changes = request.mode == SelectMode::Delete || request.mode == SelectMode::Undelete;
-    EngineFile table;
+    CommandFile table;
     if (int16_t code = table.Open(request.table,
                                   changes ? OpenMode::ReadWriteExclusive : OpenMode::ReadShared,
                                   FileRole::Table))
         return code;
-    TableInfo info;
-    if (int16_t code = ReadTableInfo(table.get(), &info)) return code;
+    TableLayout info;
+    if (int16_t code = ReadTableLayout(table.get(), &info, LayoutCheck::NamedFields)) return code;
     RecordScanner scanner;
     if (int16_t code = scanner.Prepare(info.recordLength(), info.recordCount())) return code;
     NormaliseRange(range, info.recordCount());
 
     ParsedConditions parsed;
-    if (int16_t code = ParseAll(request, table.get(), info, &parsed)) return code;
+    if (int16_t code = ParseAll(request, info, &parsed)) return code;
 
     uint32_t first = static_cast<uint32_t>(range->first), last = static_cast<uint32_t>(range->last);
     uint32_t total = range->step > 0 ? (last >= first ? last - first + 1 : 0)

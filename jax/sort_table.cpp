@@ -13,7 +13,7 @@
 #include <string>
 
 #include "jax/commands.h"
-#include "jax/enginefile.h"
+#include "jax/table_access.h"
 #include "jax/build_index_file.h"
 #include "jax/index_header_page.h"
 #include "jax/replacement.h"
@@ -29,26 +29,19 @@ constexpr const char *kTemporaryIndex = "JAXTEMP.NDX";
 
 // Writes the target's header, descriptors and terminator; 34 when no field is named like the
 // index's key expression.
-int16_t WriteTargetHeader(plat::HFILE source, const TableInfo &info, plat::HFILE target,
+int16_t WriteTargetHeader(const TableLayout &info, plat::HFILE target,
                           const std::string &expression) {
     ts::TableHeader header = info.header;
     ts::StampToday(&header);
     if (!ts::WriteTableHeader(target, header)) return StoreCode();
-    if (plat::SeekFile(source, 32, plat::SeekFrom::Start) != 32) return Fail(ts::kErrTableRead);
     if (plat::SeekFile(target, 32, plat::SeekFrom::Start) != 32) return Fail(ts::kErrWrite);
-    bool keyFound = false;
-    uint32_t widths = 1;
-    for (int i = 0; i < info.fieldCount; ++i) {
-        ts::FieldDescriptor descriptor;
-        if (!ts::ReadFieldDescriptor(source, &descriptor)) return StoreCode();
+    for (const ts::FieldDescriptor &descriptor : info.descriptors) {
         if (!ts::WriteFieldDescriptor(target, descriptor)) return StoreCode();
-        keyFound = keyFound || std::strncmp(descriptor.name, expression.c_str(), 11) == 0;
-        widths += descriptor.width;
     }
     if (plat::WriteFile(target, &ts::kHeaderEnd, 1) != 1) return Fail(ts::kErrWrite);
-    if (!keyFound) return Fail(ts::kErrNoSuchField);
+    if (FindField(info, expression) < 0) return Fail(ts::kErrNoSuchField);
     // A record length too short for the fields is a damaged header (see PACK).
-    if (widths > info.recordLength()) return Fail(ts::kErrTableRead);
+    if (!FieldsFitRecord(info)) return Fail(ts::kErrTableRead);
     return 0;
 }
 
@@ -69,7 +62,7 @@ using EntrySource = std::function<int16_t(uint32_t *out, uint32_t max, uint32_t 
 // is touched once a batch, rather than once a record in an order that jumps across the file;
 // the target's bytes are those of one read per entry in index order. A batch goes to the target
 // in one write.
-int16_t CopyInIndexOrder(const EntrySource &entries, plat::HFILE source, const TableInfo &info,
+int16_t CopyInIndexOrder(const EntrySource &entries, plat::HFILE source, const TableLayout &info,
                          plat::HFILE target, uint32_t *copied) {
     const uint32_t length = info.recordLength();
     *copied = 0;
@@ -120,8 +113,8 @@ int16_t CopyInIndexOrder(const EntrySource &entries, plat::HFILE source, const T
 // index's key expression), then the records of the entries in their order.
 int16_t SortInto(plat::HFILE sourceFile, const std::string &expression, const EntrySource &entries,
                  const char *target) {
-    TableInfo info;
-    if (int16_t code = ReadTableInfo(sourceFile, &info)) return code;
+    TableLayout info;
+    if (int16_t code = ReadTableLayout(sourceFile, &info, LayoutCheck::NamedFields)) return code;
 
     uint32_t sector = 512;
     int64_t free = ts::DiskFreeBytes(target, &sector);
@@ -133,7 +126,7 @@ int16_t SortInto(plat::HFILE sourceFile, const std::string &expression, const En
 
     Replacement targetFile;
     if (int16_t code = targetFile.Create(target, FileRole::SecondFile)) return code;
-    if (int16_t code = WriteTargetHeader(sourceFile, info, targetFile.get(), expression)) return code;
+    if (int16_t code = WriteTargetHeader(info, targetFile.get(), expression)) return code;
     uint32_t copied = 0;
     if (int16_t code = CopyInIndexOrder(entries, sourceFile, info, targetFile.get(), &copied))
         return code;
@@ -185,10 +178,10 @@ int16_t SortWith(plat::HFILE indexFile, const char *indexName, plat::HFILE sourc
 }
 
 int16_t SortThrough(const char *source, const char *indexName, const char *target) {
-    EngineFile indexFile;
+    CommandFile indexFile;
     if (int16_t code = indexFile.Open(indexName, OpenMode::ReadShared, FileRole::Index))
         return code;
-    EngineFile sourceFile;
+    CommandFile sourceFile;
     if (int16_t code = sourceFile.Open(source, OpenMode::ReadShared, FileRole::Table)) return code;
     return SortWith(indexFile.get(), indexName, sourceFile.get(), target);
 }
@@ -199,7 +192,7 @@ int16_t SortTable(const char *source, const char *key, const char *target) {
     if (std::strcmp(source, target) == 0) return Fail(kErrSameFile);
     if (std::strchr(key, '.') != nullptr) return SortThrough(source, key, target);
     if (ts::FileExists(target)) return Fail(kErrTargetExists);
-    EngineFile sourceFile;
+    CommandFile sourceFile;
     if (int16_t code = sourceFile.Open(source, OpenMode::ReadShared, FileRole::Table)) return code;
     FieldOrder order;
     if (int16_t code = OrderByField(sourceFile.get(), key, kTemporaryIndex, &order)) return code;

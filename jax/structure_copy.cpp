@@ -11,7 +11,7 @@
 #include "jax/layout_listing.h"
 #include "jax/names.h"
 #include "jax/reports.h"
-#include "jax/table_layout.h"
+#include "jax/table_access.h"
 #include "platform/dosdir.h"
 
 namespace jax {
@@ -172,12 +172,11 @@ struct TargetTable {
     int count = 0;
     uint32_t recordLength = 1;
     ListingField *fields() const { return reinterpret_cast<ListingField *>(block.data()); }
-    bool Has(const char *name, int upTo) const {
-        for (int i = 0; i < upTo; ++i) {
-            if (std::strncmp(fields()[i].name, name, ts::kFieldNameSize) == 0) return true;
-        }
-        return false;
+    // The field of that name among the first `upTo` fields, or -1.
+    int Find(std::string_view name, int upTo) const {
+        return FindField(std::span<const ListingField>(fields(), size_t(upTo)), name);
     }
+    bool Has(std::string_view name, int upTo) const { return Find(name, upTo) >= 0; }
 };
 
 class TableBuilder {
@@ -269,12 +268,12 @@ private:
         for (int k = repeat == 0 ? 0 : 1; k <= repeat; ++k) {
             std::string wanted = k == 0 ? std::string(name) : std::string(name) + std::to_string(k);
             if (wanted.size() > 10) return Fail(kErrNumberedNameLong);
+            // Names are unique within a table: the one field of that name must be referable.
             bool found = false;
             for (int t = 0; t <= current_ && !found; ++t) {
                 const TargetTable &tt = tables_[size_t(t)];
-                for (int i = 0; i < tt.count && !found; ++i)
-                    found = (tt.fields()[i].flags & kFlagReferable) != 0 &&
-                            std::strncmp(tt.fields()[i].name, wanted.c_str(), ts::kFieldNameSize) == 0;
+                int i = tt.Find(wanted, tt.count);
+                found = i >= 0 && (tt.fields()[i].flags & kFlagReferable) != 0;
             }
             if (!found) return Fail(kErrBadReference);
         }

@@ -15,7 +15,7 @@
 #include "jax/match.h"
 #include "jax/names.h"
 #include "jax/reports.h"
-#include "jax/table_layout.h"
+#include "jax/table_access.h"
 
 namespace jax {
 
@@ -26,14 +26,11 @@ constexpr int kAnd = 1;
 
 // The field of a name: its place in the record; 34 when absent, 56 when its width byte is 255.
 int16_t FindNamed(const TableLayout &t, const std::string &name, RecordField *field) {
-    for (size_t i = 0; i < t.descriptors.size(); ++i) {
-        if (std::strncmp(t.descriptors[i].name, name.c_str(), ts::kFieldNameSize) == 0) {
-            if (t.descriptors[i].width == 255) return Fail(kErrConditionTooLong);
-            *field = t.fields[i];
-            return 0;
-        }
-    }
-    return Fail(ts::kErrNoSuchField);
+    int i = FindField(t, name);
+    if (i < 0) return Fail(ts::kErrNoSuchField);
+    if (t.descriptors[size_t(i)].width == 255) return Fail(kErrConditionTooLong);
+    *field = t.fields[size_t(i)];
+    return 0;
 }
 
 int16_t PrepareCondition(const char *word, const TableLayout &t, Condition *c) {

@@ -17,7 +17,7 @@
 #include "jax/replacement.h"
 #include "jax/reports.h"
 #include "jax/table_edit.h"
-#include "jax/table_layout.h"
+#include "jax/table_access.h"
 
 namespace jax {
 
@@ -137,11 +137,7 @@ int16_t UpdateRecord(const char *tableName, const char *recordWord, const char *
     ts::WorkBlock record(t.header.recordLength);
     if (!record.ok()) return Fail(ts::kErrNoMemory);
     if (c.recno == 0 || c.recno > t.header.recordCount) return Fail(ts::kErrNoRecno);
-    int found = -1;
-    for (size_t i = 0; i < t.descriptors.size() && found < 0; ++i) {
-        if (std::strncmp(t.descriptors[i].name, c.field.c_str(), ts::kFieldNameSize) == 0)
-            found = static_cast<int>(i);
-    }
+    int found = FindField(t, c.field);
     if (found < 0) return Fail(ts::kErrNoSuchField);
     const RecordField &f = t.fields[size_t(found)];
     c.type = f.type;
