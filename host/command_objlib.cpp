@@ -7,6 +7,11 @@
 // LIBRARY is the directory of the library "VelUser.lbx", or that file itself: it becomes key
 // Path3 of section ArdVel in WIN.INI, where the library looks for it, as the host's set-up would
 // write it. Without it the library is where WIN.INI already says.
+//
+// The library's Help asks for VelLib.hlx in the help directory, key Path2. When WIN.INI has no
+// Path2 at all, the help directory is, for the run, the folder of VELLIBS.SYS, where the shipped
+// help files are built beside it; the key is taken out again afterwards. A Path2 that WIN.INI
+// holds (an empty one too: the current directory) is left as it is.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -29,7 +34,8 @@ namespace {
 
 constexpr const char kUsage[] = "objlib [LIBRARY] [--data FILE] [--script FILE] [--headless]";
 constexpr int kNoLibrary = 4;
-// The longest directory key Path3 can hold (read into 80 bytes, with a backslash appended).
+// The longest directory key Path3 (or Path2) can hold: read into 80 bytes, with a backslash
+// appended.
 constexpr size_t kMaxDirectory = 78;
 
 // The entry whose data begins where the file stands, and how long that data is: the library's
@@ -164,6 +170,35 @@ bool SetLibraryDirectory(std::string library, std::string *error) {
     return true;
 }
 
+// Gives the help directory key Path2 the folder of `module` for as long as it lives, when WIN.INI
+// has no such key and the folder holds the shipped VelLib.hlx. Takes the key out again unless
+// something else (a script) has changed it since.
+class ShippedHelpDirectory {
+public:
+    explicit ShippedHelpDirectory(HINSTANCE module) {
+        constexpr char kAbsent[] = "\x01";  // no value WIN.INI can hold
+        if (ProfileString("ArdVel", "Path2", kAbsent) != kAbsent) return;
+        const std::string library = ModulePath(module);
+        const std::string folder = library.substr(0, library.find_last_of('/'));
+        if (folder.empty() || !std::filesystem::exists(folder + "/VelLib.hlx")) return;
+        if (folder.size() > kMaxDirectory || folder.find_first_of("\r\n") != std::string::npos) {
+            std::fprintf(stderr, "velhost: the help folder %s does not fit key Path2 of WIN.INI: Help finds no help file\n",
+                         folder.c_str());
+            return;
+        }
+        if (WriteProfileString("ArdVel", "Path2", folder.c_str())) folder_ = folder;
+    }
+    ~ShippedHelpDirectory() {
+        if (!folder_.empty() && ProfileString("ArdVel", "Path2") == folder_)
+            WriteProfileString("ArdVel", "Path2", nullptr);
+    }
+    ShippedHelpDirectory(const ShippedHelpDirectory &) = delete;
+    ShippedHelpDirectory &operator=(const ShippedHelpDirectory &) = delete;
+
+private:
+    std::string folder_;  // what was written, or empty
+};
+
 }  // namespace
 
 int ObjlibCommand(const Args &args) {
@@ -188,7 +223,11 @@ int ObjlibCommand(const Args &args) {
             if (module >= 32) FreeModule(module);
             return kNoLibrary;
         }
-        int32_t result = entry(host, 0, 0, 0);
+        int32_t result;
+        {
+            ShippedHelpDirectory help(module);
+            result = entry(host, 0, 0, 0);
+        }
         std::printf("objlib -> %d\n", static_cast<int>(result));
         int status = 0;
         if (result == 0) {

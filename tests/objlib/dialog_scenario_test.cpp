@@ -322,6 +322,37 @@ TEST_F(DialogScenarioTest, VelhostShowsTheOpenedObjectOfADamagedDirectoryAsTheFi
     }
 }
 
+// Help under velhost objlib: with no help directory in WIN.INI the help files shipped beside the
+// library are found, and WIN.INI is left without one afterwards; a help directory WIN.INI names,
+// an empty one (the current directory) included, is where the library looks, and stays.
+TEST_F(DialogScenarioTest, VelhostHelpFindsTheShippedHelpUnlessWinIniNamesADirectory) {
+    constexpr char kAbsent[] = "(absent)";
+    struct Case {
+        const char *path2;  // nullptr: no key
+        const char *script;
+        const char *missing;  // the box of the help viewer, or nullptr when the help is shown
+    } cases[] = {
+        {nullptr, "host_help.vel", nullptr},
+        {"nohelp", "host_help_missing.vel", "\"Cannot find file: nohelp\\\\VelLib.hlx\""},
+        {"", "host_help_missing.vel", "\"Cannot find file: VelLib.hlx\""},
+    };
+    Create();
+    ASSERT_EQ(mkdir(Path("nohelp").c_str(), 0755), 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path2 ? c.path2 : kAbsent);
+        plat::WriteProfileString("ArdVel", "Path2", nullptr);
+        if (c.path2) plat::WriteProfileString("ArdVel", "Path2", c.path2);
+        HostRun run = RunVelhost("objlib . --headless --script '" + ScriptPath(c.script) + "'");
+        EXPECT_EQ(run.status, 0) << run.out;
+        if (c.missing) {
+            EXPECT_TRUE(run.Has(std::string("message box \"Help Error\" ") + c.missing + " [OK] stop")) << run.out;
+        } else {
+            EXPECT_TRUE(run.Has("window \"Object Library - Contents\" shown")) << run.out;
+        }
+        EXPECT_EQ(plat::ProfileString("ArdVel", "Path2", kAbsent), c.path2 ? c.path2 : kAbsent);
+    }
+}
+
 TEST_F(DialogScenarioTest, VelhostRefusesALibraryNotNamedVelUser) {
     veltest::WriteText(Path("Other.lbx"), "x");
     HostRun run = RunVelhost("objlib Other.lbx --headless");
