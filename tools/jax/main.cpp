@@ -81,7 +81,7 @@ bool ReadLines(const char *path, std::vector<std::string> *lines) {
         if (start == std::string::npos || line[start] == '#') continue;
         lines->push_back(line);
     }
-    return true;
+    return !in.bad();  // a folder opens, then fails at its first read
 }
 
 // Parses the options; gives -1 to go on, else the exit status.

@@ -122,6 +122,12 @@ TEST_F(JaxTool, HelpAndBadUsage) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     EXPECT_EQ(Jax("").status, 254);
     EXPECT_EQ(Jax("--frob 'PACK'").status, 254);
+    std::filesystem::create_directory(dir_ / "LINES");
+    for (const char *file : {"LINES", "NONE.TXT"}) {
+        Result unreadable = Jax(std::string("-f ") + file);
+        EXPECT_EQ(unreadable.status, 254) << file;
+        EXPECT_NE(unreadable.out.find(std::string("jax: cannot read ") + file), std::string::npos) << unreadable.out;
+    }
 }
 
 }  // namespace
