@@ -14,33 +14,33 @@ namespace {
 
 constexpr uint32_t kGrowthBytes = kGrowthSlots * kEntrySize;  // 528
 
-// Writes the grown copy into `temp`; 0, or the code of the step that failed.
-uint16_t WriteGrownCopy(plat::HFILE library, plat::HFILE temp, const LbxHeader &header) {
+// Writes the grown copy into `grown`; 0, or the code of the step that failed.
+uint16_t WriteGrownCopy(plat::HFILE library, plat::HFILE grown, const LbxHeader &header) {
     const uint32_t slots = header.slotCount.get(), used = header.entryCount.get();
-    LbxHeader grown = header;
-    grown.slotCount.set(uint16_t(slots + kGrowthSlots));
-    grown.directoryBytes.set(uint16_t(header.directoryBytes.get() + kGrowthBytes));
-    if (!WriteExact(temp, &grown, sizeof grown)) return 0x3034;
+    LbxHeader out = header;
+    out.slotCount.set(uint16_t(slots + kGrowthSlots));
+    out.directoryBytes.set(uint16_t(header.directoryBytes.get() + kGrowthBytes));
+    if (!WriteExact(grown, &out, sizeof out)) return 0x3034;
 
     if (!SeekTo(library, kHeaderSize)) return 0x3035;
     for (uint32_t i = 1; i <= used; ++i) {
         LbxEntry entry;
         if (!ReadExact(library, &entry, sizeof entry)) return 0x3035;
         entry.dataOffset.set(entry.dataOffset.get() + kGrowthBytes);
-        if (!WriteExact(temp, &entry, sizeof entry)) return 0x3036;
+        if (!WriteExact(grown, &entry, sizeof entry)) return 0x3036;
     }
     // Free slots the directory had stay free, and 8 more follow.
     LbxEntry empty;
     std::memset(&empty, 0, sizeof empty);
     for (uint32_t i = used; i < slots + kGrowthSlots; ++i)
-        if (!WriteExact(temp, &empty, sizeof empty)) return 0x3037;
+        if (!WriteExact(grown, &empty, sizeof empty)) return 0x3037;
 
     int64_t end = SeekToEnd(library);
     if (end < 0) return 0x3038;
     const uint64_t dataStart = DataStart(slots);
     if (uint64_t(end) < dataStart) return 0x3039;
     if (!SeekTo(library, dataStart)) return 0x303a;
-    return CopyBytes(library, temp, uint64_t(end) - dataStart, {0x303b, 0x303c, 0x303d, 0x303e});
+    return CopyBytes(library, grown, uint64_t(end) - dataStart, {0x303b, 0x303c, 0x303d, 0x303e});
 }
 
 }  // namespace

@@ -175,8 +175,7 @@ void LibraryBox::Replace() {
     const std::string name = SelectedName();
     // Replace is a mark in place and an Add. The room the Add may need is made first, by the
     // rewrite that grows the directory, so that a full disk stops the command before anything
-    // has changed;
-    // not for an object replaced before, which the mark refuses.
+    // has changed; not for an object replaced before, which the mark refuses.
     if (FindReplacedCopy(*this, name) == ListSearch::NotFound && !Handled(ReserveSlot(*this, paths_)))
         return;
     LibStatus marked = MarkObject(*this, paths_, MarkAction::Replace);
