@@ -24,6 +24,7 @@
 #include "catalogue/table_access.h"
 #include "catalogue/title_page.h"
 #include "platform/platform.h"
+#include "tools/tablebytes/table_bytes.h"
 
 namespace {
 
@@ -50,12 +51,7 @@ const Catalogue &Built() {
         c.dir = std::filesystem::temp_directory_path() / "vel-title-bench";
         std::filesystem::create_directories(c.dir + "/KELP");
         c.hostPath = c.dir + "/KELP/KELP2.DBF";
-        std::vector<uint8_t> bytes(kCatalogueLayout.headerLength, 0);
-        bytes[0] = 3;
-        plat::StoreU32(&bytes[4], kRecords);
-        plat::StoreU16(&bytes[8], kCatalogueLayout.headerLength);
-        plat::StoreU16(&bytes[10], kCatalogueLayout.recordLength);
-        bytes.back() = 0x0D;
+        std::string records;
         uint32_t seed = 777;
         for (uint32_t n = 0; n < kRecords; ++n) {
             seed = seed * 1103515245u + 12345u;
@@ -70,9 +66,10 @@ const Catalogue &Built() {
             std::memcpy(r.category, name, 30);
             std::snprintf(r.title, sizeof r.title, "Form %07u", n + 1);
             r.title[std::strlen(r.title)] = ' ';
-            const auto *p = reinterpret_cast<const uint8_t *>(&r);
-            bytes.insert(bytes.end(), p, p + sizeof r);
+            records.append(reinterpret_cast<const char *>(&r), sizeof r);
         }
+        const std::string bytes = tablebytes::TableOfRecordBytes(
+            tablebytes::FieldsOf(kCatalogueLayout.fields, kCatalogueLayout.fieldCount), records);
         FILE *f = std::fopen(c.hostPath.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);

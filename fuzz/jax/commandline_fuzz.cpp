@@ -12,8 +12,8 @@
 
 #include "jax/jaxapi.h"
 #include "platform/platform.h"
-#include "fuzz/support/dbf_bytes.h"
 #include "fuzz/support/work_dir.h"
+#include "tools/tablebytes/table_bytes.h"
 
 namespace {
 
@@ -23,19 +23,14 @@ struct Fixture {
 };
 
 std::string MakeTable() {
-    const int records = 12;
-    std::string t = velfuzz::TableHead(records, 1 + 10 + 5 + 8,
-                                       velfuzz::FieldBytes("TITLE", 'C', 10) + velfuzz::FieldBytes("NUM", 'N', 5, 1) +
-                                           velfuzz::FieldBytes("DAY", 'D', 8));
+    const std::vector<tablebytes::Field> fields = {{"TITLE", 'C', 10}, {"NUM", 'N', 5, 1}, {"DAY", 'D', 8}};
     const char *titles[] = {"Lease", "lease", "Tax", "Will", "Base", "Please"};
-    for (int i = 0; i < records; ++i) {
-        std::string title = titles[i % 6];
-        std::string num = std::to_string(i * 7 % 13) + ".5";
-        t += (i % 4 == 0 ? "*" : " ") + title + std::string(10 - title.size(), ' ') +
-             std::string(5 - num.size(), ' ') + num + "202601" + (i < 9 ? "0" : "") +
-             std::to_string(i + 1);
+    std::vector<tablebytes::Record> records;
+    for (int i = 0; i < 12; ++i) {
+        std::string day = "202601" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
+        records.push_back({{titles[i % 6], std::to_string(i * 7 % 13) + ".5", day}, i % 4 == 0});
     }
-    return t;
+    return tablebytes::Table(fields, records);
 }
 
 std::string Slurp(const std::filesystem::path &p) {

@@ -12,15 +12,13 @@
 
 #include "jax/jaxapi.h"
 #include "platform/platform.h"
-#include "fuzz/support/dbf_bytes.h"
 #include "fuzz/support/work_dir.h"
+#include "tools/tablebytes/table_bytes.h"
 
 namespace {
 
 std::string MakeTable() {
-    return velfuzz::TableHead(0, 1 + 10 + 5 + 8,
-                              velfuzz::FieldBytes("NAME", 'C', 10) + velfuzz::FieldBytes("AMOUNT", 'N', 5, 1) +
-                                  velfuzz::FieldBytes("BORN", 'D', 8));
+    return tablebytes::Table({{"NAME", 'C', 10}, {"AMOUNT", 'N', 5, 1}, {"BORN", 'D', 8}}, {});
 }
 
 std::string Slurp(const char *p) {

@@ -10,8 +10,8 @@
 
 #include "jax/jaxapi.h"
 #include "platform/platform.h"
-#include "fuzz/support/dbf_bytes.h"
 #include "fuzz/support/work_dir.h"
+#include "tools/tablebytes/table_bytes.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void Setup() {
 
 // A small target for COPY: NAME C 10, AMOUNT N 5.
 std::string Target() {
-    return velfuzz::TableHead(0, 16, velfuzz::FieldBytes("NAME", 'C', 10) + velfuzz::FieldBytes("AMOUNT", 'N', 5));
+    return tablebytes::Table({{"NAME", 'C', 10}, {"AMOUNT", 'N', 5}}, {});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "catalogue/errorbox/errorbox.h"
 #include "catalogue/kelp_paths.h"
 #include "catalogue/table_access.h"
+#include "tools/tablebytes/table_bytes.h"
 
 namespace cattest {
 
@@ -75,22 +76,12 @@ Bytes RecordBytes(const std::vector<catalogue::CatalogueRecord> &records) {
 }
 
 Bytes Table(const catalogue::TableLayout &layout, const Bytes &records, uint8_t year) {
-    Bytes bytes(layout.headerLength, 0);
-    bytes[0] = 3;
-    bytes[1] = year;
-    bytes[2] = 5;
-    bytes[3] = 14;
-    plat::StoreU32(&bytes[4], uint32_t(records.size() / layout.recordLength));
-    plat::StoreU16(&bytes[8], layout.headerLength);
-    plat::StoreU16(&bytes[10], layout.recordLength);
-    for (uint16_t i = 0; i < layout.fieldCount; ++i) {
-        std::strncpy(reinterpret_cast<char *>(&bytes[32 + 32 * i]), layout.fields[i].name, 11);
-        bytes[32 + 32 * i + 11] = uint8_t(layout.fields[i].type);
-        bytes[32 + 32 * i + 16] = layout.fields[i].width;
-    }
-    bytes.back() = 0x0D;
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    return bytes;
+    tablebytes::TableOptions options;
+    options.updated = {year, 5, 14};
+    const std::string bytes = tablebytes::TableOfRecordBytes(
+        tablebytes::FieldsOf(layout.fields, layout.fieldCount),
+        std::string_view(reinterpret_cast<const char *>(records.data()), records.size()), options);
+    return {bytes.begin(), bytes.end()};
 }
 
 Bytes Text(const std::string &text) {

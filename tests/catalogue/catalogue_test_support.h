@@ -1,5 +1,5 @@
 // What the catalogue's tests share: a scratch KELP directory named by WIN.INI, the boxes the
-// error box showed, and tables written byte by byte.
+// error box showed, and tables written by the shared table builder.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -3,46 +3,21 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include "platform/endian.h"
 
 namespace tstest {
 
 std::vector<uint8_t> TableBytes(const std::vector<TestField> &fields,
                                 const std::vector<std::vector<std::string>> &records) {
-    uint16_t recordLength = 1;
-    for (auto &f : fields) recordLength = uint16_t(recordLength + f.width);
-    uint16_t headerLength = uint16_t(32 * (fields.size() + 1) + 1);
-    std::vector<uint8_t> out(32, 0);
-    out[0] = 3;
-    out[1] = 126;
-    out[2] = 12;
-    out[3] = 23;
-    plat::StoreU32(&out[4], uint32_t(records.size()));
-    plat::StoreU16(&out[8], headerLength);
-    plat::StoreU16(&out[10], recordLength);
-    for (auto &f : fields) {
-        uint8_t d[32] = {};
-        std::memcpy(d, f.name.data(), std::min<size_t>(f.name.size(), 10));
-        d[11] = uint8_t(f.type);
-        d[16] = f.width;
-        d[17] = f.decimals;
-        out.insert(out.end(), d, d + 32);
-    }
-    out.push_back(0x0D);
-    for (auto &r : records) {
-        out.push_back(' ');
-        for (size_t i = 0; i < fields.size(); ++i) {
-            std::string v = i < r.size() ? r[i] : "";
-            v.resize(fields[i].width, ' ');
-            out.insert(out.end(), v.begin(), v.end());
-        }
-    }
-    return out;
+    std::vector<tablebytes::Record> rows;
+    for (const auto &values : records) rows.push_back({values});
+    tablebytes::TableOptions options;
+    options.updated = {126, 12, 23};
+    options.align = tablebytes::Align::Left;
+    const std::string bytes = tablebytes::Table(fields, rows, options);
+    return {bytes.begin(), bytes.end()};
 }
 
 int Run(const std::string &command) {

@@ -1,11 +1,12 @@
 // Test helpers: a fresh temporary directory per test (the current directory, with its own
-// WIN.INI), host file access, and small table builders.
+// WIN.INI), host file access, and small tables.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "support/scratch_dir.h"
+#include "tools/tablebytes/table_bytes.h"
 
 namespace tstest {
 
@@ -15,14 +16,9 @@ using veltest::ScratchDir;
 using veltest::WriteBytes;
 
 // A field of a test table: name, type, width, decimals.
-struct TestField {
-    std::string name;
-    char type;
-    uint8_t width;
-    uint8_t decimals = 0;
-};
-// The bytes of a dBASE III table with these fields and records (each record the field values,
-// padded with spaces; a leading '*' in a record's first value is not special: pass the mark).
+using TestField = tablebytes::Field;
+// The bytes of a dBASE III table with these fields and live records (each record the field
+// values, left-aligned and padded with spaces, numbers too), updated 2026-12-23.
 std::vector<uint8_t> TableBytes(const std::vector<TestField> &fields,
                                 const std::vector<std::vector<std::string>> &records);
 

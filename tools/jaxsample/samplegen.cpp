@@ -1,22 +1,18 @@
 #include "samplegen.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "tools/tablebytes/table_bytes.h"
 
 namespace jaxsample {
 
 namespace {
 
-struct FieldDef {
-    const char *name;
-    char type;
-    uint8_t width;
-    uint8_t decimals;
-};
+using tablebytes::Field;
 
-const std::vector<FieldDef> kCatalogueFields = {
+const std::vector<Field> kCatalogueFields = {
     {"TITLE", 'C', 50, 0},    {"CATEGORY", 'C', 30, 0}, {"FILENAME", 'C', 12, 0},
     {"AUTHOR", 'C', 30, 0},   {"KEYWORDS", 'C', 80, 0}, {"NOTES", 'C', 70, 0},
     {"PAGES", 'N', 5, 0},     {"PRICE", 'N', 8, 2},     {"FORMNO", 'N', 6, 0},
@@ -24,7 +20,7 @@ const std::vector<FieldDef> kCatalogueFields = {
     {"LANG", 'C', 6, 0},
 };
 
-const std::vector<FieldDef> kNumericFields = {
+const std::vector<Field> kNumericFields = {
     {"ID", 'N', 10, 0}, {"AMOUNT", 'N', 12, 2}, {"QTY", 'N', 6, 0}, {"DAY", 'D', 8, 0},
     {"CODE", 'N', 4, 0},
 };
@@ -66,14 +62,6 @@ struct Random {
     }
 };
 
-void Put(std::string &record, size_t at, const FieldDef &f, const std::string &value) {
-    std::string v = value.substr(0, f.width);
-    size_t pad = f.width - v.size();
-    // Numbers right-aligned, everything else left-aligned, blanks around.
-    record.replace(at, f.width, f.width, ' ');
-    record.replace(at + (f.type == 'N' ? pad : 0), v.size(), v);
-}
-
 std::string Date(Random &rng) {
     char text[16];
     std::snprintf(text, sizeof text, "%04u%02u%02u", 1988 + rng.Below(38), 1 + rng.Below(12),
@@ -88,8 +76,8 @@ std::string Money(Random &rng, uint32_t range) {
     return text;
 }
 
-std::string CatalogueValue(const FieldDef &f, Random &rng, uint32_t n) {
-    std::string name = f.name;
+std::string CatalogueValue(const Field &f, Random &rng, uint32_t n) {
+    const std::string &name = f.name;
     if (name == "TITLE") {
         std::string t = rng.Pick(kAdjectives);
         t += ' ';
@@ -137,8 +125,8 @@ std::string CatalogueValue(const FieldDef &f, Random &rng, uint32_t n) {
     return rng.Pick(kLanguages);
 }
 
-std::string NumericValue(const FieldDef &f, Random &rng, uint32_t n) {
-    std::string name = f.name;
+std::string NumericValue(const Field &f, Random &rng, uint32_t n) {
+    const std::string &name = f.name;
     if (name == "ID") return std::to_string(n);
     if (name == "AMOUNT") {
         std::string amount = rng.Below(8) == 0 ? "-" : "";
@@ -150,61 +138,34 @@ std::string NumericValue(const FieldDef &f, Random &rng, uint32_t n) {
     return std::to_string(rng.Below(10000));
 }
 
-void Store16(std::string &s, size_t at, uint16_t v) {
-    s[at] = static_cast<char>(v & 0xFF);
-    s[at + 1] = static_cast<char>(v >> 8);
-}
-void Store32(std::string &s, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
 }  // namespace
 
 uint16_t SampleRecordLength(SampleKind kind) {
-    const auto &fields = kind == SampleKind::Catalogue ? kCatalogueFields : kNumericFields;
-    uint16_t length = 1;
-    for (const FieldDef &f : fields) length = static_cast<uint16_t>(length + f.width);
-    return length;
+    return tablebytes::RecordLength(kind == SampleKind::Catalogue ? kCatalogueFields : kNumericFields);
 }
 
 bool WriteSampleTable(const std::string &path, const SampleOptions &options) {
     const auto &fields = options.kind == SampleKind::Catalogue ? kCatalogueFields : kNumericFields;
     std::FILE *out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) return false;
-    uint16_t recordLength = SampleRecordLength(options.kind);
-    std::string header(32, '\0');
-    header[0] = 3;
-    header[1] = 126;  // 2026
-    header[2] = 12;
-    header[3] = 23;
-    Store32(header, 4, options.records);
-    Store16(header, 8, static_cast<uint16_t>(32 * (fields.size() + 1) + 1));
-    Store16(header, 10, recordLength);
-    for (const FieldDef &f : fields) {
-        std::string d(32, '\0');
-        std::memcpy(&d[0], f.name, std::strlen(f.name));
-        d[11] = f.type;
-        d[16] = static_cast<char>(f.width);
-        d[17] = static_cast<char>(f.decimals);
-        header += d;
-    }
-    header += '\x0D';
+    tablebytes::TableOptions layout;
+    layout.updated = {126, 12, 23};  // 2026-12-23, so that the same options give the same bytes
+    const std::string header = tablebytes::Header(fields, options.records, layout);
     bool ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
 
+    // The records go out a megabyte at a time: a benchmark's table of a million records is
+    // never held whole.
     Random rng{options.seed};
     std::string chunk;
-    std::string record(recordLength, ' ');
+    tablebytes::Record record;
     for (uint32_t n = 1; ok && n <= options.records; ++n) {
-        record.assign(recordLength, ' ');
-        if (options.markedPercent > 0 && rng.Below(100) < uint32_t(options.markedPercent))
-            record[0] = '*';
-        size_t at = 1;
-        for (const FieldDef &f : fields) {
-            Put(record, at, f, options.kind == SampleKind::Catalogue ? CatalogueValue(f, rng, n)
-                                                                      : NumericValue(f, rng, n));
-            at += f.width;
-        }
-        chunk += record;
+        // The mark is drawn first, then each field's value in field order.
+        record.deleted = options.markedPercent > 0 && rng.Below(100) < uint32_t(options.markedPercent);
+        record.values.clear();
+        for (const Field &f : fields)
+            record.values.push_back(options.kind == SampleKind::Catalogue ? CatalogueValue(f, rng, n)
+                                                                          : NumericValue(f, rng, n));
+        tablebytes::AppendRecord(chunk, fields, record);
         if (chunk.size() >= (1u << 20) || n == options.records) {
             ok = std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
             chunk.clear();

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/endian.h"
+#include "tools/tablebytes/table_bytes.h"
 
 namespace kelpsample {
 
@@ -17,29 +18,18 @@ void Put(char *field, size_t width, const std::string &text) {
     std::memcpy(field, text.data(), std::min(width, text.size()));
 }
 
-std::vector<uint8_t> HeaderBytes(const TableLayout &layout, uint32_t count, const HeaderOverride &damage) {
-    std::vector<uint8_t> bytes(layout.headerLength, 0);
-    bytes[0] = catalogue::kTableVersion;
-    std::memcpy(&bytes[1], kTableDate, 3);
-    plat::StoreU32(&bytes[4], damage.recordCount >= 0 ? uint32_t(damage.recordCount) : count);
-    plat::StoreU16(&bytes[8], layout.headerLength);
-    plat::StoreU16(&bytes[10], damage.recordLength >= 0 ? uint16_t(damage.recordLength) : layout.recordLength);
-    for (uint16_t i = 0; i < layout.fieldCount; ++i) {
-        uint8_t *d = &bytes[32 + 32 * i];
-        std::strncpy(reinterpret_cast<char *>(d), layout.fields[i].name, 11);
-        d[11] = uint8_t(layout.fields[i].type);
-        d[16] = layout.fields[i].width;
-    }
-    bytes.back() = catalogue::kHeaderTerminator;
-    return bytes;
-}
-
 bool WriteTable(const std::string &path, const TableLayout &layout, const std::vector<uint8_t> &records,
-                uint32_t count, const HeaderOverride &damage) {
-    std::vector<uint8_t> bytes = HeaderBytes(layout, count, damage);
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    if (damage.cutTo >= 0 && size_t(damage.cutTo) < bytes.size()) bytes.resize(size_t(damage.cutTo));
-    return WriteBytes(path, bytes);
+                const HeaderOverride &damage) {
+    tablebytes::TableOptions options;
+    options.version = catalogue::kTableVersion;
+    options.updated = {kTableDate[0], kTableDate[1], kTableDate[2]};
+    if (damage.recordCount >= 0) options.recordCount = uint32_t(damage.recordCount);
+    if (damage.recordLength >= 0) options.recordLength = uint16_t(damage.recordLength);
+    if (damage.cutTo >= 0) options.cutTo = size_t(damage.cutTo);
+    const std::string bytes = tablebytes::TableOfRecordBytes(
+        tablebytes::FieldsOf(layout.fields, layout.fieldCount),
+        std::string_view(reinterpret_cast<const char *>(records.data()), records.size()), options);
+    return WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 void PutItem(std::vector<uint8_t> &out, uint16_t tag, const std::string &text) {
@@ -82,7 +72,7 @@ bool WriteCatalogue(const std::string &path, const std::vector<FormRecord> &reco
         const auto *p = reinterpret_cast<const uint8_t *>(&r);
         bytes.insert(bytes.end(), p, p + sizeof r);
     }
-    return WriteTable(path, catalogue::kCatalogueLayout, bytes, uint32_t(records.size()), damage);
+    return WriteTable(path, catalogue::kCatalogueLayout, bytes, damage);
 }
 
 bool WriteIconTable(const std::string &path, const std::vector<IconEntry> &icons, const HeaderOverride &damage) {
@@ -95,7 +85,7 @@ bool WriteIconTable(const std::string &path, const std::vector<IconEntry> &icons
         const auto *p = reinterpret_cast<const uint8_t *>(&r);
         bytes.insert(bytes.end(), p, p + sizeof r);
     }
-    return WriteTable(path, catalogue::kIconLayout, bytes, uint32_t(icons.size()), damage);
+    return WriteTable(path, catalogue::kIconLayout, bytes, damage);
 }
 
 bool WriteFormFile(const std::string &path, const FormRecord &f) {

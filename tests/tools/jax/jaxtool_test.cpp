@@ -14,6 +14,7 @@
 
 #include "samplegen.h"
 #include "support/scratch_dir.h"
+#include "tools/tablebytes/table_bytes.h"
 
 namespace {
 
@@ -76,17 +77,7 @@ TEST_F(JaxTool, RunsTheLinesOfAFile) {
 
 TEST_F(JaxTool, AnswersTheIndexQuestionAsTold) {
     // A table with a 120-character field: INDEX asks whether to index its first 100.
-    std::string table(32, '\0');
-    table[0] = 3;
-    table[4] = 1;
-    table[8] = 65;
-    table[10] = 121;
-    std::string d(32, '\0');
-    d.replace(0, 4, "TEXT");
-    d[11] = 'C';
-    d[16] = 120;
-    table += d + "\x0D" + std::string(121, ' ');
-    std::ofstream(dir_ / "LONG.DBF", std::ios::binary) << table;
+    std::ofstream(dir_ / "LONG.DBF", std::ios::binary) << tablebytes::Table({{"TEXT", 'C', 120}}, {tablebytes::Record{}});
     EXPECT_EQ(Jax("--no 'INDEX LONG TEXT L1'").status, 54);
     EXPECT_EQ(Jax("'INDEX LONG TEXT L1'").status, 54);  // no terminal, no answer: No
     EXPECT_EQ(Jax("--yes 'INDEX LONG TEXT L1'").status, 0);
