@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "help_test_support.h"
+#include "support/fault_loop.h"
 
 namespace helptest {
 namespace {
@@ -230,37 +231,41 @@ TEST_F(LoadTest, ReloadingReleasesTheEarlierFile) {
 TEST_F(LoadTest, FaultAtEveryStepLeavesNothingLoaded) {
     Compile("SAMPLE.HLX", SampleSource());
     using plat::fault::Op;
-    for (Op op : {Op::Open, Op::Read, Op::Seek, Op::Alloc}) {
-        for (int n = 1;; ++n) {
-            SCOPED_TRACE(testing::Message() << "op " << int(op) << " call " << n);
-            plat::fault::Reset();
-            ClearBoxes();
-            plat::fault::FailNth(op, n, plat::kDosReadFault);
-            help::HelpFile file;
-            bool loaded = help::LoadHelpFile(0, Path("SAMPLE.HLX"), &file);
-            if (!plat::fault::Fired()) {
-                EXPECT_TRUE(loaded);
-                break;
-            }
-            EXPECT_FALSE(loaded);
-            EXPECT_FALSE(file.loaded());
-            EXPECT_EQ(BoxTexts().size(), 1u);
-            EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
-            EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
-        }
-    }
-    // A short read of each record is caught as well.
-    for (int n = 1;; ++n) {
-        plat::fault::Reset();
+    const std::vector<veltest::FaultKind> failures = {{Op::Open, plat::kDosReadFault},
+                                                      {Op::Read, plat::kDosReadFault},
+                                                      {Op::Seek, plat::kDosReadFault},
+                                                      {Op::Alloc, plat::kDosReadFault}};
+    veltest::RunFaultLoops(failures, [&](const veltest::FaultPoint &point) {
+        SCOPED_TRACE(point.Describe());
         ClearBoxes();
-        plat::fault::ShortNth(Op::Read, n, 5);
         help::HelpFile file;
+        point.Arm();
         bool loaded = help::LoadHelpFile(0, Path("SAMPLE.HLX"), &file);
-        if (!plat::fault::Fired()) break;
-        EXPECT_FALSE(loaded) << "short read " << n;
+        if (!point.Fired()) {
+            EXPECT_TRUE(loaded);
+            return;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_FALSE(file.loaded());
+        EXPECT_EQ(BoxTexts().size(), 1u);
+        EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
+        EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
+    });
+    // A short read of each record is caught as well.
+    veltest::RunFaultLoop({Op::Read, plat::kDosReadFault, 5}, [&](const veltest::FaultPoint &point) {
+        SCOPED_TRACE(point.Describe());
+        ClearBoxes();
+        help::HelpFile file;
+        point.Arm();
+        bool loaded = help::LoadHelpFile(0, Path("SAMPLE.HLX"), &file);
+        if (!point.Fired()) {
+            EXPECT_TRUE(loaded);
+            return;
+        }
+        EXPECT_FALSE(loaded);
         ASSERT_EQ(BoxTexts().size(), 1u);
         EXPECT_EQ(BoxTexts()[0].rfind("ERROR CODE = 30a", 0), 0u) << BoxTexts()[0];
-    }
+    });
 }
 
 TEST_F(LoadTest, FindTopicByIdTakesTheLowestPosition) {

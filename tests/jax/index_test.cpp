@@ -396,22 +396,26 @@ TEST_F(Indexes, SortWithoutFileViewsWritesTheSameTarget) {
     plat::fault::Reset();
     EXPECT_EQ(jaxtest::ReadBytes("S.DBF"), jaxtest::ReadBytes("V.DBF"));
     plat::DeleteFile("S.DBF");
-    for (int n = 1;; ++n) {
-        plat::fault::Reset();
-        plat::fault::FailNth(plat::fault::Op::Map, 1, plat::kDosGeneralFailure);
-        plat::fault::ShortNth(plat::fault::Op::Read, n, 1);
+    // Every read of the unmapped table and of the index failing or coming short, the table
+    // unmapped throughout.
+    const std::vector<veltest::HeldFault> noView = {{{plat::fault::Op::Map, plat::kDosGeneralFailure}, 1}};
+    const std::vector<veltest::FaultKind> reads = {{plat::fault::Op::Read, plat::kDosGeneralFailure, 1},
+                                                   {plat::fault::Op::Read, plat::kDosGeneralFailure}};
+    veltest::RunFaultLoops(reads, noView, [&](const veltest::FaultPoint &point) {
+        point.Arm();
         int16_t code = Run("SORT T TITLE S");
-        bool shortened = plat::fault::Calls(plat::fault::Op::Read) >= n;
-        plat::fault::Reset();
-        if (!shortened) {
+        if (!point.Fired()) {
             EXPECT_EQ(code, 0);
-            break;
+            EXPECT_EQ(jaxtest::ReadBytes("S.DBF"), jaxtest::ReadBytes("V.DBF"));
+            plat::DeleteFile("S.DBF");
+            return;
         }
-        EXPECT_NE(code, 0) << n;
-        EXPECT_FALSE(jaxtest::Exists("S.DBF")) << n;
-        EXPECT_FALSE(jaxtest::Exists("JAXTEMP.NDX")) << n;
+        const std::string where = point.Describe();
+        EXPECT_NE(code, 0) << where;
+        EXPECT_FALSE(jaxtest::Exists("S.DBF")) << where;
+        EXPECT_FALSE(jaxtest::Exists("JAXTEMP.NDX")) << where;
         ExpectNothingHeld();
-    }
+    });
 }
 
 TEST_F(Indexes, LocateThroughDateAndDecimalIndexes) {

@@ -9,6 +9,7 @@
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "support/fault_loop.h"
 #include "test_support.h"
 
 namespace macscan::test {
@@ -49,22 +50,21 @@ TEST_F(Faults, FileThatCannotBeOpened) {
 }
 
 TEST_F(Faults, FailedReadOrSeekOfAnyBlockGivesNoReport) {
-    for (fault::Op op : {fault::Op::Read, fault::Op::Seek}) {
-        for (int n = 1;; ++n) {
-            fault::Reset();
-            fault::FailNth(op, n, plat::kDosReadFault);
-            const RunResult run = RunTail(" BIG");
-            if (!fault::Fired()) {
-                EXPECT_GT(n, 3) << "a scan of three blocks reads and seeks at least three times";
-                EXPECT_EQ(run.status, 0);
-                break;
-            }
-            EXPECT_EQ(run.status, 3) << "call " << n;
-            EXPECT_EQ(run.output, Banner() + kFileLine) << "call " << n;
-            EXPECT_EQ(plat::OpenFileCount(), 0);
-            EXPECT_EQ(plat::GlobalBlockCount(), 0);
-        }
-    }
+    veltest::RunFaultLoops({{fault::Op::Read, plat::kDosReadFault}, {fault::Op::Seek, plat::kDosReadFault}},
+                           [&](const veltest::FaultPoint &point) {
+                               point.Arm();
+                               const RunResult run = RunTail(" BIG");
+                               if (!point.Fired()) {
+                                   EXPECT_GT(point.n(), 3)
+                                       << "a scan of three blocks reads and seeks at least three times";
+                                   EXPECT_EQ(run.status, 0);
+                                   return;
+                               }
+                               EXPECT_EQ(run.status, 3) << point.Describe();
+                               EXPECT_EQ(run.output, Banner() + kFileLine) << point.Describe();
+                               EXPECT_EQ(plat::OpenFileCount(), 0);
+                               EXPECT_EQ(plat::GlobalBlockCount(), 0);
+                           });
 }
 
 TEST_F(Faults, ShortReadsStillGiveTheWholeReport) {

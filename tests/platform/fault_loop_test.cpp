@@ -69,4 +69,45 @@ TEST(FaultLoop, AnAttemptThatNeverArmsFails) {
         "never armed");
 }
 
+// A fault held through the loop (the file cannot be opened at the first try) fires in every
+// attempt; the loop still visits each write once and ends on the run whose writes all went
+// through, and a held fault of the loop's own kind of call is refused.
+TEST(FaultLoop, AHeldFaultStaysArmedAndDoesNotKeepTheLoopGoing) {
+    plattest::ScratchDir dir;
+    const std::vector<veltest::HeldFault> held = {{{Op::Open, plat::kDosAccessDenied}, 1}};
+    std::vector<int> failedAt;
+    int points = veltest::RunFaultLoop({Op::Write, 5}, held, [&](const veltest::FaultPoint &point) {
+        point.Arm();
+        EXPECT_EQ(WriteThreePieces(), -1) << "the held open failure was not armed";
+        EXPECT_TRUE(plat::fault::Fired());
+        int whole = WriteThreePieces();  // the second open goes through
+        if (point.Fired()) {
+            failedAt.push_back(point.n());
+            EXPECT_EQ(whole, 2) << point.Describe();
+        } else {
+            EXPECT_EQ(whole, 3);
+        }
+    });
+    EXPECT_EQ(points, 3);
+    EXPECT_EQ(failedAt, (std::vector<int>{1, 2, 3}));
+
+    EXPECT_NONFATAL_FAILURE(veltest::RunFaultLoop({Op::Open, 5}, held,
+                                                  [](const veltest::FaultPoint &point) { point.Arm(); }),
+                            "own kind of call");
+}
+
+TEST(FaultLoop, AHeldFaultLoopThatNeverEndsFails) {
+    plattest::ScratchDir dir;
+    const std::vector<veltest::HeldFault> held = {{{Op::Alloc, plat::kDosNotEnoughMemory}, 1}};
+    EXPECT_NONFATAL_FAILURE(
+        veltest::RunFaultLoop(
+            {Op::Write, 5}, held,
+            [](const veltest::FaultPoint &point) {
+                point.Arm();
+                for (int i = 0; i <= point.n(); ++i) WriteThreePieces();
+            },
+            10),
+        "still fired");
+}
+
 }  // namespace

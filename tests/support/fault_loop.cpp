@@ -37,36 +37,74 @@ const std::vector<Op> &CrashOps() {
     return ops;
 }
 
-void FaultPoint::Arm() const {
-    armed_ = true;
-    plat::fault::Reset();
-    if (kind_.shortBytes > 0)
-        plat::fault::ShortNth(kind_.op, n_, kind_.shortBytes);
+namespace {
+
+void ArmKind(const FaultKind &kind, int n) {
+    if (kind.shortBytes > 0)
+        plat::fault::ShortNth(kind.op, n, kind.shortBytes);
     else
-        plat::fault::FailNth(kind_.op, n_, kind_.dosError);
+        plat::fault::FailNth(kind.op, n, kind.dosError);
 }
 
-bool FaultPoint::Fired() const { return plat::fault::Fired(); }
-
-std::string FaultPoint::Describe() const {
+std::string DescribeKind(const FaultKind &kind, int n) {
     static const char *const names[] = {"open",   "read",   "write", "seek", "close",
                                         "allocation", "delete", "rename", "map", "stat",
                                         "lock",   "truncate", "flush", "spooler call"};
-    auto index = static_cast<size_t>(kind_.op);
+    auto index = static_cast<size_t>(kind.op);
     std::string name = index < std::size(names) ? names[index] : "call";
-    std::string how = kind_.shortBytes > 0
-                          ? " coming short (" + std::to_string(kind_.shortBytes) + " bytes)"
-                          : " failing (DOS error " + std::to_string(kind_.dosError) + ")";
-    return name + how + " at call " + std::to_string(n_);
+    std::string how = kind.shortBytes > 0
+                          ? " coming short (" + std::to_string(kind.shortBytes) + " bytes)"
+                          : " failing (DOS error " + std::to_string(kind.dosError) + ")";
+    return name + how + " at call " + std::to_string(n);
+}
+
+}  // namespace
+
+const std::vector<HeldFault> &FaultPoint::NoHeldFaults() {
+    static const std::vector<HeldFault> none;
+    return none;
+}
+
+void FaultPoint::Arm() const {
+    armed_ = true;
+    plat::fault::Reset();
+    ArmKind(kind_, n_);
+    for (const HeldFault &h : held_) ArmKind(h.kind, h.n);
+}
+
+bool FaultPoint::Fired() const {
+    if (held_.empty()) return plat::fault::Fired();
+    return plat::fault::Calls(kind_.op) >= n_;
+}
+
+std::string FaultPoint::Describe() const {
+    std::string text = DescribeKind(kind_, n_);
+    for (const HeldFault &h : held_) text += ", with " + DescribeKind(h.kind, h.n);
+    return text;
 }
 
 int RunFaultLoop(const FaultKind &kind, const std::function<void(const FaultPoint &)> &attempt,
                  int cap) {
+    return RunFaultLoop(kind, {}, attempt, cap);
+}
+
+int RunFaultLoops(const std::vector<FaultKind> &kinds,
+                  const std::function<void(const FaultPoint &)> &attempt, int cap) {
+    return RunFaultLoops(kinds, {}, attempt, cap);
+}
+
+int RunFaultLoop(const FaultKind &kind, const std::vector<HeldFault> &held,
+                 const std::function<void(const FaultPoint &)> &attempt, int cap) {
+    for (const HeldFault &h : held)
+        if (h.kind.op == kind.op) {
+            ADD_FAILURE() << "a held fault of the loop's own kind of call: " << DescribeKind(h.kind, h.n);
+            return 0;
+        }
     for (int n = 1; n <= cap; ++n) {
-        FaultPoint point(kind, n);
+        FaultPoint point(kind, n, held);
         plat::fault::Reset();
         attempt(point);
-        bool fired = plat::fault::Fired();
+        bool fired = point.Fired();
         plat::fault::Reset();
         if (!point.armed()) {
             ADD_FAILURE() << "the attempt never armed its fault (call point.Arm())";
@@ -74,15 +112,15 @@ int RunFaultLoop(const FaultKind &kind, const std::function<void(const FaultPoin
         }
         if (!fired) return n - 1;
     }
-    ADD_FAILURE() << FaultPoint(kind, cap).Describe() << " still fired: the loop did not reach "
+    ADD_FAILURE() << FaultPoint(kind, cap, held).Describe() << " still fired: the loop did not reach "
                   << "the end of the operation's calls";
     return cap;
 }
 
-int RunFaultLoops(const std::vector<FaultKind> &kinds,
+int RunFaultLoops(const std::vector<FaultKind> &kinds, const std::vector<HeldFault> &held,
                   const std::function<void(const FaultPoint &)> &attempt, int cap) {
     int total = 0;
-    for (const FaultKind &kind : kinds) total += RunFaultLoop(kind, attempt, cap);
+    for (const FaultKind &kind : kinds) total += RunFaultLoop(kind, held, attempt, cap);
     return total;
 }
 

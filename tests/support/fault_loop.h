@@ -31,16 +31,28 @@ const std::vector<FaultKind> &AllFileFaults();
 // The kinds of call a crash loop ends the process at: every file call.
 const std::vector<plat::fault::Op> &CrashOps();
 
+// A fault held through every attempt of a loop: a condition the operation is to run under (a
+// table that cannot be mapped), not one of the loop's fault points. Its kind of call must differ
+// from the loop's own.
+struct HeldFault {
+    FaultKind kind;
+    int n = 1;  // the call of its kind that fails (or comes short)
+};
+
 // The fault point of one attempt, handed to the operation.
 class FaultPoint {
 public:
-    FaultPoint(const FaultKind &kind, int n) : kind_(kind), n_(n) {}
+    FaultPoint(const FaultKind &kind, int n, const std::vector<HeldFault> &held = NoHeldFaults())
+        : kind_(kind), n_(n), held_(held) {}
     const FaultKind &kind() const { return kind_; }
     int n() const { return n_; }
-    // Arms the fault and starts counting: the attempt calls it just before the operation, after
-    // any set-up of its own, so that only the operation's calls are counted.
+    // Arms the fault (and the held ones) and starts counting: the attempt calls it just before
+    // the operation, after any set-up of its own, so that only the operation's calls are counted.
     void Arm() const;
-    // Whether the armed fault has fired so far in this attempt.
+    // Whether the point's own fault has fired so far in this attempt. Beside held faults the
+    // platform cannot tell which one fired, so the point counts as fired once the n-th call of
+    // its kind was made (a read or write that moved no more than the short count anyway is
+    // counted too: one attempt more, never one less).
     bool Fired() const;
     // "write failing at call 3" and the like, for SCOPED_TRACE.
     std::string Describe() const;
@@ -48,8 +60,11 @@ public:
     bool armed() const { return armed_; }
 
 private:
+    static const std::vector<HeldFault> &NoHeldFaults();
+
     const FaultKind &kind_;
     int n_;
+    const std::vector<HeldFault> &held_;
     mutable bool armed_ = false;
 };
 
@@ -63,6 +78,13 @@ int RunFaultLoop(const FaultKind &kind, const std::function<void(const FaultPoin
 
 // The loop above for every kind of `kinds`; gives the total of fault points visited.
 int RunFaultLoops(const std::vector<FaultKind> &kinds,
+                  const std::function<void(const FaultPoint &)> &attempt, int cap = 5000);
+
+// The loops above with `held` faults armed in every attempt beside the loop's own (see
+// FaultPoint::Fired for how the loop then tells its own fault).
+int RunFaultLoop(const FaultKind &kind, const std::vector<HeldFault> &held,
+                 const std::function<void(const FaultPoint &)> &attempt, int cap = 5000);
+int RunFaultLoops(const std::vector<FaultKind> &kinds, const std::vector<HeldFault> &held,
                   const std::function<void(const FaultPoint &)> &attempt, int cap = 5000);
 
 // ---- Crashes and races across processes -------------------------------------------------------
