@@ -46,7 +46,10 @@ inline constexpr uint16_t EN_SETFOCUS = 0x0100, EN_KILLFOCUS = 0x0200, EN_CHANGE
 // ---- list box ("LISTBOX") -----------------------------------------------------------------------
 inline constexpr uint32_t LBS_NOTIFY = 0x0001, LBS_SORT = 0x0002, LBS_NOREDRAW = 0x0004,
                           LBS_MULTIPLESEL = 0x0008, LBS_USETABSTOPS = 0x0080,
-                          LBS_STANDARD = 0x00A00003;
+                          LBS_NOINTEGRALHEIGHT = 0x0100, LBS_STANDARD = 0x00A00003;
+// Without LBS_NOINTEGRALHEIGHT a list shows only whole items: when it is made, resized or given
+// another font, its height is cut down to a whole number of items (a list lower than one item
+// keeps its height).
 inline constexpr uint16_t LB_ADDSTRING = WM_USER + 1,     // lParam: text; gives the index
     LB_INSERTSTRING = WM_USER + 2,                        // wParam: index (0xFFFF: the end)
     LB_DELETESTRING = WM_USER + 3,                        // gives the count left

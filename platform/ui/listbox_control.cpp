@@ -1,4 +1,5 @@
-// List boxes: single and multiple selection, sorted, tab stops, prefix search, notices.
+// List boxes: single and multiple selection, sorted, tab stops, prefix search, notices, and the
+// height of whole items.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -35,6 +36,27 @@ int Rows(HWND window) {
     RECT r;
     GetClientRect(window, &r);
     return std::max(1, r.bottom / std::max(1, ItemHeight(window)));
+}
+
+// The pixels by which the list's client area is higher than its whole items; 0 for a list that
+// keeps its height (LBS_NOINTEGRALHEIGHT, or lower than one item).
+int PartRowHeight(HWND window, const Window &w) {
+    if (w.style & LBS_NOINTEGRALHEIGHT) return 0;
+    RECT r;
+    GetClientRect(window, &r);
+    int h = std::max(1, ItemHeight(window));
+    return r.bottom > h ? r.bottom % h : 0;
+}
+
+// Cuts a list that has just been resized (or given a font) down to whole items, where it stands.
+void FitWholeItems(HWND window, const Window &w) {
+    int part = PartRowHeight(window, w);
+    if (part == 0) return;
+    RECT r;
+    GetWindowRect(window, &r);
+    POINT corner{r.left, r.top};
+    if (w.style & WS_CHILD) ScreenToClient(w.parent, &corner);
+    MoveWindow(window, corner.x, corner.y, r.right - r.left, r.bottom - r.top - part, true);
 }
 
 bool HasBar(HWND window, const Window &w, const ListState &s) {
@@ -244,6 +266,16 @@ LRESULT ListBoxProc(HWND window, uint16_t message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE:
         if (w->style & LBS_NOREDRAW) w->redraw = false;
+        // Not shown yet: the new height needs no moving.
+        w->rect.bottom = static_cast<int16_t>(w->rect.bottom - PartRowHeight(window, *w));
+        return 0;
+    case WM_SIZE:
+        FitWholeItems(window, *w);
+        ClampTop(window, s);
+        return 0;
+    case WM_SETFONT:
+        DefWindowProc(window, message, wParam, lParam);
+        if ((w = plat::ui::Find(window))) FitWholeItems(window, *w);
         return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND: return 1;

@@ -1,4 +1,5 @@
-// List boxes: sorted and multiple lists, prefix search, notices, top index, redraw, tab stops.
+// List boxes: sorted and multiple lists, prefix search, notices, top index, redraw, tab stops, and
+// the height of whole items.
 #include "ui_test_support.h"
 
 using namespace plat;
@@ -184,6 +185,122 @@ TEST_F(ListBoxTest, ItemDataAndTabStopsKeepTheirPlaces) {
         ReleaseDC(list, dc);
         EXPECT_FALSE(inkBefore);
         EXPECT_TRUE(inkAfter);
+    });
+}
+
+// Lists of several heights, each 80 dialog units wide at y = 5 + 45 * (id - 30): the height of
+// whole items is kept unless the list asks not to.
+struct HeightCase {
+    uint16_t id;
+    int16_t cy;  // dialog units
+    uint32_t style;
+    bool whole;  // cut down to whole items
+};
+constexpr HeightCase kHeights[] = {
+    {30, 37, WS_BORDER | WS_VSCROLL, true},             // a part row of a bordered list goes
+    {31, 37, LBS_NOINTEGRALHEIGHT | WS_BORDER, false},  // asked not to
+    {32, 29, 0, true},                                  // no border
+    {33, 32, 0, true},                                  // four whole items already
+    {34, 5, WS_BORDER, false},                          // lower than one item: kept
+    {35, 0, 0, false},                                  // a list of no size
+};
+
+std::vector<DialogItem> HeightItems() {
+    std::vector<DialogItem> items;
+    for (const HeightCase &c : kHeights)
+        items.push_back({c.id, "LISTBOX", "", 5, int16_t(5 + 45 * (c.id - 30)), 80, c.cy, c.style});
+    return items;
+}
+
+class ListBoxHeightTest : public uitest::ControlDialogTest {
+protected:
+    ListBoxHeightTest() : ControlDialogTest("LISTHEIGHTS", "List heights", HeightItems()) {}
+};
+
+int ItemPixels(HWND list) {
+    HDC dc = GetDC(list);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    ReleaseDC(list, dc);
+    return tm.tmHeight;
+}
+
+int ClientHeight(HWND list) {
+    RECT r;
+    GetClientRect(list, &r);
+    return r.bottom;
+}
+
+TEST_F(ListBoxHeightTest, AListShowsOnlyWholeItemsUnlessItAsksNotTo) {
+    Run([](HWND d) {
+        const int by = HIWORD(GetDialogBaseUnits());
+        for (const HeightCase &c : kHeights) {
+            SCOPED_TRACE(c.id);
+            HWND list = GetDlgItem(d, c.id);
+            const int top = (5 + 45 * (c.id - 30)) * by / 8;
+            const int asked = (5 + 45 * (c.id - 30) + c.cy) * by / 8 - top - ((c.style & WS_BORDER) ? 2 : 0);
+            const int item = ItemPixels(list);
+            const int height = ClientHeight(list);
+            if (c.whole) {
+                EXPECT_EQ(height % item, 0) << height << " for items of " << item;
+                EXPECT_EQ(height, asked - asked % item);
+            } else {
+                EXPECT_EQ(height, std::max(asked, 0));
+            }
+            // The list stays where it was put.
+            RECT r;
+            GetWindowRect(list, &r);
+            POINT corner{r.left, r.top};
+            ScreenToClient(d, &corner);
+            EXPECT_EQ(corner.y, top);
+        }
+    });
+}
+
+TEST_F(ListBoxHeightTest, AResizedListOrOneGivenAnotherFontIsCutToWholeItemsAgain) {
+    Run([](HWND d) {
+        HWND list = GetDlgItem(d, 30);
+        const int item = ItemPixels(list);
+        RECT before;
+        GetWindowRect(list, &before);
+        POINT corner{before.left, before.top};
+        ScreenToClient(d, &corner);
+        // Three items and a half (and the border): three items.
+        MoveWindow(list, corner.x, corner.y, 100, 2 + 3 * item + item / 2, true);
+        EXPECT_EQ(ClientHeight(list), 3 * item);
+        RECT after;
+        GetWindowRect(list, &after);
+        EXPECT_EQ(after.top, before.top);
+        EXPECT_EQ(after.right - after.left, 100);
+        // A font twice as high: the three items' room holds one of them and a half, so one.
+        HFONT big = CreateFont(2 * item, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Helv");
+        SendMessage(list, WM_SETFONT, big, 1);
+        EXPECT_EQ(ClientHeight(list) % ItemPixels(list), 0);
+        EXPECT_LE(ClientHeight(list), 3 * item);
+        EXPECT_GT(ClientHeight(list), 3 * item - ItemPixels(list));
+        SendMessage(list, WM_SETFONT, 0, 0);
+        DeleteObject(big);
+        // The list that asked for its own height keeps any height.
+        HWND exact = GetDlgItem(d, 31);
+        MoveWindow(exact, 5, 100, 100, 2 + 3 * item + item / 2, true);
+        EXPECT_EQ(ClientHeight(exact), 3 * item + item / 2);
+    });
+}
+
+// With whole items only, a click in the lowest row picks the item shown there.
+TEST_F(ListBoxHeightTest, AClickInTheLowestRowPicksTheItemShownThere) {
+    Run([](HWND d) {
+        HWND list = GetDlgItem(d, 30);
+        for (const char *s : {"one", "two", "three", "four", "five", "six", "seven"})
+            SendMessage(list, LB_ADDSTRING, 0, Text(s));
+        const int item = ItemPixels(list);
+        const int rows = ClientHeight(list) / item;
+        ASSERT_LT(rows, 7);
+        SendMessage(list, WM_LBUTTONDOWN, 0, MAKELPARAM(10, ClientHeight(list) - 1));
+        EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), rows - 1);
+        // The last item scrolled into view stands in the lowest row, whole.
+        SendMessage(list, LB_SETCURSEL, 6, 0);
+        EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 7 - rows);
     });
 }
 
