@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
+#include "host_file.h"
 #include "script_runner.h"
 #include "window_text.h"
 
@@ -100,11 +100,9 @@ void Dump(HWND window) {
 }
 
 std::string ReadFile(const std::string &path, bool *ok) {
-    std::ifstream in(path, std::ios::binary);
-    *ok = static_cast<bool>(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::vector<uint8_t> bytes;
+    *ok = ReadHostFile(path, &bytes);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
@@ -221,8 +219,8 @@ bool ScriptRunner::Check(const std::vector<Word> &w) {
         same("file " + w[2].text, content, w[3].text);
     } else if (what == "exists" || what == "missing") {
         need(3, "exists NAME | missing NAME");
-        bool ok = false;
-        ReadFile(w[2].text, &ok);
+        std::error_code unknown;
+        bool ok = std::filesystem::exists(w[2].text, unknown);  // a file or anything else
         if (ok != (what == "exists")) Fail("file " + w[2].text + (ok ? " exists" : " does not exist"));
     } else if (what == "window") {
         need(3, "window none");

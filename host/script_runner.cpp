@@ -24,6 +24,10 @@ bool ScriptRunner::Load(const std::string &path, std::string *error) {
     path_ = path;
     std::string line;
     while (std::getline(in, line)) lines_.push_back(line);
+    if (in.bad()) {  // a folder opens, then fails at its first read
+        *error = "cannot read " + path;
+        return false;
+    }
     return true;
 }
 

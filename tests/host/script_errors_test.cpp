@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 2: file A.TXT at offset 1 holds 62 63, expected 62 64 (first difference at offset 2)"},
         ErrorCase{"NoFileForBytes", "expect filebytes NONE.BIN 0 00\n", "line 1: there is no file NONE.BIN"},
         ErrorCase{"FolderForBytes", "mkdir DIR.BIN\nexpect filebytes DIR.BIN 0 00\n", "line 2: there is no file DIR.BIN"},
+        ErrorCase{"FolderForText", "mkdir DIR.TXT\nexpect file DIR.TXT \"\"\n", "line 2: there is no file DIR.TXT"},
+        ErrorCase{"FolderIsNotMissing", "mkdir DIR.TXT\nexpect missing DIR.TXT\n", "line 2: file DIR.TXT exists"},
         ErrorCase{"SizeDiffers", "file A.TXT \"abc\"\nexpect size A.TXT 4\n", "line 2: file A.TXT holds 3 bytes, expected 4"},
         ErrorCase{"NoKeptPicture", "demo\nexpect like none.png\n", "line 2: cannot read the PNG none.png"},
         ErrorCase{"EndedWhileWaiting", "demo\nexpect caption \"Platform Demo\"\n",
@@ -93,6 +95,13 @@ TEST(ScriptFile, AMissingScriptIsAUsageError) {
     auto run = RunHost(dir, "--script none.vel");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("cannot read none.vel"), std::string::npos);
+    // A folder opens as a stream but cannot be read: it is no empty script that passes.
+    std::filesystem::create_directory(dir.file("folder.vel"));
+    for (const char *arguments : {"--script folder.vel", "demo --headless --script folder.vel"}) {
+        run = RunHost(dir, arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.err.find("cannot read folder.vel"), std::string::npos) << arguments << "\n" << run.err;
+    }
 }
 
 }  // namespace
