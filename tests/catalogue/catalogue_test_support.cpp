@@ -6,7 +6,6 @@
 #include "catalogue/errorbox/errorbox.h"
 #include "catalogue/kelp_paths.h"
 #include "catalogue/table_access.h"
-#include "tools/tablebytes/table_bytes.h"
 
 namespace cattest {
 
@@ -75,9 +74,17 @@ Bytes RecordBytes(const std::vector<catalogue::CatalogueRecord> &records) {
     return bytes;
 }
 
-Bytes Table(const catalogue::TableLayout &layout, const Bytes &records, uint8_t year) {
+tablebytes::TableOptions TableOptions(uint8_t year) {
     tablebytes::TableOptions options;
     options.updated = {year, 5, 14};
+    return options;
+}
+
+Bytes Table(const catalogue::TableLayout &layout, const Bytes &records, uint8_t year) {
+    return Table(layout, records, TableOptions(year));
+}
+
+Bytes Table(const catalogue::TableLayout &layout, const Bytes &records, const tablebytes::TableOptions &options) {
     const std::string bytes = tablebytes::TableOfRecordBytes(
         tablebytes::FieldsOf(layout.fields, layout.fieldCount),
         std::string_view(reinterpret_cast<const char *>(records.data()), records.size()), options);

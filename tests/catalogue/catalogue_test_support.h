@@ -9,6 +9,7 @@
 #include "catalogue/catalogue_layout.h"
 #include "platform/platform.h"
 #include "support/scratch_dir.h"
+#include "tools/tablebytes/table_bytes.h"
 
 namespace cattest {
 
@@ -33,8 +34,12 @@ protected:
 // A catalogue record of these texts (blank-padded), shown in its category.
 catalogue::CatalogueRecord Record(const std::string &category, const std::string &title, const std::string &file,
                                   char deleted = ' ', char display = ' ');
+// How the tests' tables are written: updated on the 14th of May of `year` (years since 1900).
+tablebytes::TableOptions TableOptions(uint8_t year = 96);
 // A table of the catalogue or icon layout holding the records' bytes.
 Bytes Table(const catalogue::TableLayout &layout, const Bytes &records, uint8_t year = 96);
+// The same with its header as `options` state it (a damaged one).
+Bytes Table(const catalogue::TableLayout &layout, const Bytes &records, const tablebytes::TableOptions &options);
 Bytes RecordBytes(const std::vector<catalogue::CatalogueRecord> &records);
 
 // The information items of a form file: the start words, then each item as given.

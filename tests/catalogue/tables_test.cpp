@@ -160,12 +160,13 @@ TEST_F(TableTest, AnEmptyTableThatCannotBeWrittenWholeIsReportedAndNotLeftBehind
 }
 
 TEST_F(TableTest, OpeningReportsEachFailureWithItsCodeAndClosesTheFile) {
-    Bytes good = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Lease", "LEASE")}));
-    Bytes otherLength = good;
-    plat::StoreU16(&otherLength[10], 300);
-    WriteBytes(KelpFile("GOOD.DBF"), good);
-    WriteBytes(KelpFile("SHORT.DBF"), Bytes(good.begin(), good.begin() + 20));
-    WriteBytes(KelpFile("OTHER.DBF"), otherLength);
+    const Bytes records = RecordBytes({Record("Legal", "Lease", "LEASE")});
+    tablebytes::TableOptions cut = TableOptions(), otherLength = TableOptions();
+    cut.cutTo = 20;
+    otherLength.recordLength = 300;
+    WriteBytes(KelpFile("GOOD.DBF"), Table(kCatalogueLayout, records));
+    WriteBytes(KelpFile("SHORT.DBF"), Table(kCatalogueLayout, records, cut));
+    WriteBytes(KelpFile("OTHER.DBF"), Table(kCatalogueLayout, records, otherLength));
     std::string kelp = State().kelpDir;
     struct Case {
         const char *what;

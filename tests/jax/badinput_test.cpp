@@ -17,9 +17,12 @@ class BadInput : public jaxtest::JaxTest {
 protected:
     void SetUp() override {
         JaxTest::SetUp();
-        std::vector<Row> rows;
-        for (int i = 0; i < 8; ++i) rows.push_back({{"Name" + std::to_string(i), "x"}, i == 2});
-        good_ = jaxtest::MakeTable({{"NAME", 'C', 10}, {"TAG", 'C', 4}}, rows);
+        for (int i = 0; i < 8; ++i) rows_.push_back({{"Name" + std::to_string(i), "x"}, i == 2});
+        good_ = jaxtest::MakeTable(kFields, rows_);
+    }
+    // The good table with its header as `damage` states it.
+    std::string Damaged(void (*damage)(tablebytes::TableOptions &)) const {
+        return jaxtest::MakeDamagedTable(kFields, rows_, damage);
     }
     int16_t Run(const std::string &line) {
         return VELDB3JAX(1, 0, 0, const_cast<char *>(line.c_str()));
@@ -36,12 +39,13 @@ protected:
             ExpectNothingHeld();
         }
     }
+    const std::vector<Field> kFields = {{"NAME", 'C', 10}, {"TAG", 'C', 4}};
+    std::vector<Row> rows_;
     std::string good_;
 };
 
 TEST_F(BadInput, AHeaderThatCountsMoreRecordsThanTheFileHolds) {
-    std::string bytes = good_;
-    plat::StoreU32(&bytes[4], 1000);
+    const std::string bytes = Damaged([](tablebytes::TableOptions &o) { o.recordCount = 1000; });
     ExpectRefused(bytes, 44);
     jaxtest::WriteBytes("T.DBF", bytes);
     EXPECT_EQ(Run("DELETE T 500"), 44);
@@ -49,21 +53,13 @@ TEST_F(BadInput, AHeaderThatCountsMoreRecordsThanTheFileHolds) {
 }
 
 TEST_F(BadInput, AHeaderWhoseRecordLengthIsTooShortForItsFields) {
-    std::string bytes = good_;
-    plat::StoreU16(&bytes[10], 4);
-    ExpectRefused(bytes, 44);
+    ExpectRefused(Damaged([](tablebytes::TableOptions &o) { o.recordLength = 4; }), 44);
 }
 
 TEST_F(BadInput, AHeaderWithAWrongVersionOrNoFields) {
-    std::string bytes = good_;
-    bytes[0] = '\x8B';
-    ExpectRefused(bytes, 5);
-    bytes = good_;
-    plat::StoreU16(&bytes[8], 33);
-    ExpectRefused(bytes, 11);
-    bytes = good_;
-    plat::StoreU16(&bytes[10], 4001);
-    ExpectRefused(bytes, 102);
+    ExpectRefused(Damaged([](tablebytes::TableOptions &o) { o.version = 0x8B; }), 5);
+    ExpectRefused(Damaged([](tablebytes::TableOptions &o) { o.headerLength = 33; }), 11);
+    ExpectRefused(Damaged([](tablebytes::TableOptions &o) { o.recordLength = 4001; }), 102);
 }
 
 TEST_F(BadInput, AKeyFieldOfWidthZero) {
@@ -92,7 +88,9 @@ TEST_F(BadInput, AKeyFieldOfWidthZero) {
     }
 }
 
-TEST_F(BadInput, ATruncatedHeader) { ExpectRefused(good_.substr(0, 20), 44); }
+TEST_F(BadInput, ATruncatedHeader) {
+    ExpectRefused(Damaged([](tablebytes::TableOptions &o) { o.cutTo = 20; }), 44);
+}
 
 TEST_F(BadInput, WordsLongerThanAnyBuffer) {
     jaxtest::WriteBytes("T.DBF", good_);

@@ -275,8 +275,8 @@ TEST_F(Importing, FaultyStructureHeaders) {
 }
 
 TEST_F(Importing, AHeaderShorterThanItsFieldsIsDamaged) {
-    std::string t = jaxtest::MakeTable({{"NAME", 'C', 10}, {"AMOUNT", 'N', 5}}, {{{"a", "1"}}, {{"b", "2"}}});
-    plat::StoreU16(&t[10], 8);  // the fields take 16 bytes
+    std::string t = jaxtest::MakeDamagedTable({{"NAME", 'C', 10}, {"AMOUNT", 'N', 5}}, {{{"a", "1"}}, {{"b", "2"}}},
+                                              [](tablebytes::TableOptions &o) { o.recordLength = 8; });  // of 16
     WriteBytes("D.DBF", t);
     WriteBytes("IN.ACD", "\"x\",1\r\n");
     WriteBytes("E.DBF", jaxtest::MakeTable({{"NAME", 'C', 10}}, {{{"z"}}}));
@@ -288,11 +288,11 @@ TEST_F(Importing, AHeaderShorterThanItsFieldsIsDamaged) {
 }
 
 TEST_F(Importing, TablesThatCannotTakeRecords) {
-    std::string tooMany = jaxtest::MakeTable({{"A", 'C', 1}}, {});
-    plat::StoreU16(&tooMany[8], 32 * 130 + 1);
+    std::string tooMany = jaxtest::MakeDamagedTable(
+        {{"A", 'C', 1}}, {}, [](tablebytes::TableOptions &o) { o.headerLength = tablebytes::HeaderLength(129); });
     WriteBytes("BIG.DBF", tooMany);
-    std::string tooLong = jaxtest::MakeTable({{"A", 'C', 1}}, {});
-    plat::StoreU16(&tooLong[10], 4001);
+    std::string tooLong =
+        jaxtest::MakeDamagedTable({{"A", 'C', 1}}, {}, [](tablebytes::TableOptions &o) { o.recordLength = 4001; });
     WriteBytes("LONG.DBF", tooLong);
     WriteBytes("IN.ACD", "\"x\"\r\n");
     EXPECT_EQ(Run("IMPORT IN BIG ACDL"), 140);

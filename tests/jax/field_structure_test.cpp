@@ -45,10 +45,8 @@ TEST_F(Fields, AddRefusals) {
     std::vector<Field> many;
     for (int i = 0; i < 128; ++i) many.push_back({"F" + std::to_string(i), 'C', 1});
     WriteBytes("M.DBF", jaxtest::MakeTable(many, {}));
-    WriteBytes("W.DBF", jaxtest::MakeTable({{"BIG", 'C', 250}}, {}));
-    std::string w = ReadBytes("W.DBF");
-    plat::StoreU16(&w[10], 3900);
-    WriteBytes("W.DBF", w);
+    WriteBytes("W.DBF", jaxtest::MakeDamagedTable({{"BIG", 'C', 250}}, {},
+                                                  [](tablebytes::TableOptions &o) { o.recordLength = 3900; }));
     ASSERT_EQ(Run("CREATE E"), 0);
     ASSERT_EQ(Run("FIELD ADD E NAME C 5"), 0);
     struct Case {

@@ -21,16 +21,19 @@ class Selection : public jaxtest::JaxTest {
 protected:
     void SetUp() override {
         JaxTest::SetUp();
-        std::vector<Row> rows;
         const char *titles[] = {"Lease", "Leash", "LEASE", "Please", "Base", "Tax form",
                                 "Legal notice", "lease", "Will", "Deed"};
         const char *categories[] = {"Legal", "Tax", "Legal", "Other", "Tax"};
         for (int i = 0; i < 20; ++i) {
-            rows.push_back({{titles[i % 10], categories[i % 5], std::to_string(i + 1),
+            rows_.push_back({{titles[i % 10], categories[i % 5], std::to_string(i + 1),
                              i % 4 == 0 ? "" : "N"},
                             i == 6});
         }
-        jaxtest::WriteBytes("T.DBF", jaxtest::MakeTable(kFields, rows));
+        jaxtest::WriteBytes("T.DBF", jaxtest::MakeTable(kFields, rows_));
+    }
+    // Puts T.DBF back with its header as `damage` states it.
+    void DamageTable(void (*damage)(tablebytes::TableOptions &)) {
+        jaxtest::WriteBytes("T.DBF", jaxtest::MakeDamagedTable(kFields, rows_, damage));
     }
     // Runs a line with a result block; value is foundRecord or matchCount, -1 when untouched.
     Outcome Run(const std::string &line) {
@@ -43,6 +46,7 @@ protected:
         int32_t value = count ? block.matchCount : block.foundRecord;
         return {code, value};
     }
+    std::vector<Row> rows_;
     const std::vector<Field> kFields = {
         {"TITLE", 'C', 20}, {"CATEGORY", 'C', 10}, {"NUM", 'N', 5}, {"DISPLAY", 'C', 1}};
 };
@@ -178,9 +182,7 @@ TEST_F(Selection, AMissingGroupFileGivesTheSecondFileCode) {
 }
 
 TEST_F(Selection, ATableThatCountsMoreRecordsThanItHoldsGives44) {
-    std::string bytes = jaxtest::ReadBytes("T.DBF");
-    plat::StoreU32(&bytes[4], 25);
-    jaxtest::WriteBytes("T.DBF", bytes);
+    DamageTable([](tablebytes::TableOptions &o) { o.recordCount = 25; });
     EXPECT_EQ(Run("COUNT T TITLE=Deed").code, 44);
     EXPECT_EQ(Run("LOCATE T TITLE=Deed").value, 10);  // found before the missing records
     EXPECT_EQ(Run("LOCATE T TITLE=Deed 25 1 -1").code, 44);
@@ -188,9 +190,7 @@ TEST_F(Selection, ATableThatCountsMoreRecordsThanItHoldsGives44) {
 }
 
 TEST_F(Selection, AFieldBeyondTheRecordGives44) {
-    std::string bytes = jaxtest::ReadBytes("T.DBF");
-    plat::StoreU16(&bytes[10], 10);  // the record is said to be 10 bytes long
-    jaxtest::WriteBytes("T.DBF", bytes);
+    DamageTable([](tablebytes::TableOptions &o) { o.recordLength = 10; });  // shorter than the fields
     EXPECT_EQ(Run("COUNT T CATEGORY=Tax").code, 44);
     ExpectNothingHeld();
 }

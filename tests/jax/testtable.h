@@ -16,8 +16,7 @@ namespace jaxtest {
 using Field = tablebytes::Field;
 using Row = tablebytes::Record;
 
-// How the tests' tables are written: updated 2000-01-01, numbers right-aligned. A test that
-// needs a damaged header sets what it states on a copy of these.
+// How the tests' tables are written: updated 2000-01-01, numbers right-aligned.
 inline tablebytes::TableOptions TableOptions() {
     tablebytes::TableOptions options;
     options.updated = {100, 1, 1};
@@ -25,8 +24,15 @@ inline tablebytes::TableOptions TableOptions() {
 }
 
 // A table file: header, descriptors, 0x0D, the records (values left-aligned, N right-aligned).
-inline std::string MakeTable(const std::vector<Field> &fields, const std::vector<Row> &rows,
-                             const tablebytes::TableOptions &options = TableOptions()) {
+inline std::string MakeTable(const std::vector<Field> &fields, const std::vector<Row> &rows) {
+    return tablebytes::Table(fields, rows, TableOptions());
+}
+// The same table with its header as `damage` states it: a record count beyond the file, a
+// record length shorter than the fields, another version, a file cut short.
+inline std::string MakeDamagedTable(const std::vector<Field> &fields, const std::vector<Row> &rows,
+                                    void (*damage)(tablebytes::TableOptions &)) {
+    tablebytes::TableOptions options = TableOptions();
+    damage(options);
     return tablebytes::Table(fields, rows, options);
 }
 

@@ -101,11 +101,13 @@ TEST_F(EngineFiles, CreateTruncatesAndFileExistsSeesIt) {
 // Reads the header of a file holding these 32 bytes (and nothing else).
 uint16_t HeaderCode(const std::string &path, uint8_t version, uint16_t headerLength,
                     uint16_t recordLength, bool loose, int *fields) {
-    std::vector<uint8_t> bytes(32, 0);
-    bytes[0] = version;
-    plat::StoreU16(&bytes[8], headerLength);
-    plat::StoreU16(&bytes[10], recordLength);
-    tstest::WriteBytes(path, bytes);
+    tablebytes::TableOptions stated;
+    stated.version = version;
+    stated.updated = {0, 0, 0};
+    stated.headerLength = headerLength;
+    stated.recordLength = recordLength;
+    stated.cutTo = 32;
+    veltest::WriteText(path, tablebytes::Table({}, {}, stated));
     ts::ClearErrorCell();
     plat::FileGuard f(ts::OpenEngineFile(path, OpenMode::ReadShared, FileRole::Table));
     ts::TableHeader header;
