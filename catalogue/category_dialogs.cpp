@@ -70,8 +70,12 @@ IconRecord NewIconRecord(const std::string &name) {
     IconRecord r;
     std::memset(&r, ' ', sizeof r);
     std::memcpy(r.category, name.data(), std::min(name.size(), sizeof r.category));
-    std::string picture = State().kelpDir + kDefaultPicture;
-    std::memcpy(r.iconFile, picture.data(), std::min(picture.size(), sizeof r.iconFile));
+    // The default picture's stored text ends with a blank, which the field's padding gives anyway.
+    std::string_view picture = kDefaultPicture;
+    std::string path = State().kelpDir;
+    path += picture.substr(0, picture.find(' '));
+    std::string value = IconFileValue(State().kelpDir, path);
+    std::memcpy(r.iconFile, value.data(), std::min(value.size(), sizeof r.iconFile));
     return r;
 }
 

@@ -61,7 +61,13 @@ void ChangeCategoryIcon(HWND window) {
     if (!dialog || dialog(window, State().instance, 0, &request) == 0) return;
     path[sizeof path - 1] = '\0';
     if (CompareNoCase(path, current.c_str()) == 0) return;
-    if (!StoreIconFile(window, m.selected, path)) return;
+    std::string value = IconFileValue(State().kelpDir, path);
+    if (value.empty()) {
+        MessageBox(window, "This picture cannot be kept: a picture whose path has a blank must be in the KELP directory.",
+                   "KELP Stop Message", kMbOk | kMbIconStop);
+        return;
+    }
+    if (!StoreIconFile(window, m.selected, value)) return;
     LoadCategories();
     InvalidateRect(window, nullptr, true);
 }

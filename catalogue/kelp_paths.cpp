@@ -1,6 +1,10 @@
 #include "catalogue/kelp_paths.h"
 
+#include <filesystem>
+
 #include "catalogue/catalogue_state.h"
+#include "catalogue/compare_text.h"
+#include "platform/dospath.h"
 #include "platform/platform.h"
 
 namespace catalogue {
@@ -56,6 +60,22 @@ std::string IconPicturePath(std::string_view kelpDir, const char (&iconFile)[128
     if (value.empty()) return {};
     if (value.find(':') != std::string_view::npos || value.size() >= kShortIconName) return std::string(value);
     return std::string(kelpDir) + std::string(value);
+}
+
+std::string IconFileValue(std::string_view kelpDir, std::string_view path) {
+    if (path.find(' ') == std::string_view::npos) return std::string(path);
+    size_t cut = path.find_last_of("\\/");
+    if (cut == std::string_view::npos) return {};
+    std::string_view folder = path.substr(0, cut + 1), name = path.substr(cut + 1);
+    if (name.empty() || name.size() >= kShortIconName || name.find_first_of(" :") != std::string_view::npos) return {};
+    // The file dialog may give the folder in another spelling (a host path for K:\MY KELP\).
+    bool inKelpDir = folder.size() == kelpDir.size() && EqualNoCase(folder.data(), kelpDir.data(), folder.size());
+    if (!inKelpDir) {
+        plat::ResolvedPath chosen = plat::ResolveDosPath(folder), kelp = plat::ResolveDosPath(kelpDir);
+        std::error_code failed;
+        inKelpDir = chosen.exists && kelp.exists && std::filesystem::equivalent(chosen.hostPath, kelp.hostPath, failed);
+    }
+    return inKelpDir ? std::string(name) : std::string();
 }
 
 }  // namespace catalogue

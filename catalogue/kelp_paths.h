@@ -35,5 +35,10 @@ std::string FormFilePath(std::string_view name);
 // The picture path of an ICON_FILE value: up to its first blank; with a colon it stands as it
 // is, otherwise one shorter than 13 characters is taken from KelpDir.
 std::string IconPicturePath(std::string_view kelpDir, const char (&iconFile)[128]);
+// The ICON_FILE value that IconPicturePath turns back into `path`. A value ends at its first
+// blank, so a path holding one (a KELP directory "C:\MY FORMS\") cannot stand as it is: a
+// picture inside KelpDir is then kept by its bare name, which the reading puts KelpDir in front
+// of again. Empty when the path cannot be kept at all.
+std::string IconFileValue(std::string_view kelpDir, std::string_view path);
 
 }  // namespace catalogue
