@@ -10,7 +10,10 @@ bool WordCanHold(std::string_view text) { return text.find('\'') == std::string_
 
 std::string CommandName(std::string_view path) {
     if (path.find(' ') == std::string_view::npos) return std::string(path);
-    return "'" + std::string(path) + "'";
+    std::string quoted;
+    quoted.reserve(path.size() + 2);
+    quoted.append(1, '\'').append(path).append(1, '\'');
+    return quoted;
 }
 
 bool HoldsGroupKeyword(std::string_view value) {

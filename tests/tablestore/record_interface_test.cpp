@@ -21,7 +21,7 @@ int32_t Msg(int16_t channel, int16_t message, ParmBlock *pb = nullptr, const voi
 ParmBlock Block(const std::string &key = "", uint32_t recno = 0) {
     ParmBlock pb;
     std::memset(&pb, 0, sizeof pb);
-    std::strncpy(pb.key, key.c_str(), sizeof pb.key);
+    std::memcpy(pb.key, key.data(), std::min(key.size(), sizeof pb.key));
     pb.recno = recno;
     pb.duplicates = 1;
     return pb;
