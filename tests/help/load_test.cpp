@@ -3,6 +3,7 @@
 #include <utime.h>
 
 #include <ctime>
+#include <functional>
 #include <cstring>
 
 #include "help_test_support.h"
@@ -231,38 +232,36 @@ TEST_F(LoadTest, ReloadingReleasesTheEarlierFile) {
 TEST_F(LoadTest, FaultAtEveryStepLeavesNothingLoaded) {
     Compile("SAMPLE.HLX", SampleSource());
     using plat::fault::Op;
-    const std::vector<veltest::FaultKind> failures = {{Op::Open, plat::kDosReadFault},
-                                                      {Op::Read, plat::kDosReadFault},
-                                                      {Op::Seek, plat::kDosReadFault},
-                                                      {Op::Alloc, plat::kDosReadFault}};
-    veltest::RunFaultLoops(failures, [&](const veltest::FaultPoint &point) {
-        SCOPED_TRACE(point.Describe());
-        ClearBoxes();
-        help::HelpFile file;
-        point.Arm();
-        bool loaded = help::LoadHelpFile(0, Path("SAMPLE.HLX"), &file);
-        if (!point.Fired()) {
-            EXPECT_TRUE(loaded);
-            return;
-        }
-        EXPECT_FALSE(loaded);
-        EXPECT_FALSE(file.loaded());
-        EXPECT_EQ(BoxTexts().size(), 1u);
-        EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
-        EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
-    });
+    // Loads the file at every fault point of `kinds`: the clean run loads it; a failed load is
+    // refused and `failed` checks what it left.
+    auto everyPoint = [&](const std::vector<veltest::FaultKind> &kinds,
+                          const std::function<void(const help::HelpFile &)> &failed) {
+        veltest::RunFaultLoops(kinds, [&](const veltest::FaultPoint &point) {
+            SCOPED_TRACE(point.Describe());
+            ClearBoxes();
+            help::HelpFile file;
+            point.Arm();
+            bool loaded = help::LoadHelpFile(0, Path("SAMPLE.HLX"), &file);
+            if (!point.Fired()) {
+                EXPECT_TRUE(loaded);
+                return;
+            }
+            EXPECT_FALSE(loaded);
+            failed(file);
+        });
+    };
+    everyPoint({{Op::Open, plat::kDosReadFault},
+                {Op::Read, plat::kDosReadFault},
+                {Op::Seek, plat::kDosReadFault},
+                {Op::Alloc, plat::kDosReadFault}},
+               [&](const help::HelpFile &file) {
+                   EXPECT_FALSE(file.loaded());
+                   EXPECT_EQ(BoxTexts().size(), 1u);
+                   EXPECT_EQ(plat::GlobalBlockCount(), baseBlocks_);
+                   EXPECT_EQ(plat::OpenFileCount(), baseFiles_);
+               });
     // A short read of each record is caught as well.
-    veltest::RunFaultLoop({Op::Read, plat::kDosReadFault, 5}, [&](const veltest::FaultPoint &point) {
-        SCOPED_TRACE(point.Describe());
-        ClearBoxes();
-        help::HelpFile file;
-        point.Arm();
-        bool loaded = help::LoadHelpFile(0, Path("SAMPLE.HLX"), &file);
-        if (!point.Fired()) {
-            EXPECT_TRUE(loaded);
-            return;
-        }
-        EXPECT_FALSE(loaded);
+    everyPoint({{Op::Read, plat::kDosReadFault, 5}}, [&](const help::HelpFile &) {
         ASSERT_EQ(BoxTexts().size(), 1u);
         EXPECT_EQ(BoxTexts()[0].rfind("ERROR CODE = 30a", 0), 0u) << BoxTexts()[0];
     });

@@ -5,6 +5,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/platform.h"
 #include "test_support.h"
 
@@ -22,11 +25,15 @@ int WriteThreePieces() {
     return whole;
 }
 
-TEST(FaultLoop, VisitsEachWriteOnceThenRunsClean) {
-    plattest::ScratchDir dir;
+// A loop of failing writes (with `held` faults beside it) over WriteThreePieces, `afterArming`
+// run just after each arming: each failing write costs its own piece only, the clean run writes
+// all three, and the loop visits the three writes once each.
+void ExpectEachWriteVisitedOnce(const std::vector<veltest::HeldFault> &held,
+                                const std::function<void()> &afterArming) {
     std::vector<int> failedAt;
-    int points = veltest::RunFaultLoop({Op::Write, 5}, [&](const veltest::FaultPoint &point) {
+    int points = veltest::RunFaultLoop({Op::Write, 5}, held, [&](const veltest::FaultPoint &point) {
         point.Arm();
+        afterArming();
         int whole = WriteThreePieces();
         if (point.Fired()) {
             failedAt.push_back(point.n());
@@ -37,6 +44,11 @@ TEST(FaultLoop, VisitsEachWriteOnceThenRunsClean) {
     });
     EXPECT_EQ(points, 3);
     EXPECT_EQ(failedAt, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(FaultLoop, VisitsEachWriteOnceThenRunsClean) {
+    plattest::ScratchDir dir;
+    ExpectEachWriteVisitedOnce({}, [] {});
 }
 
 TEST(FaultLoop, ArmingAgainSkipsTheSetUpCalls) {
@@ -75,21 +87,10 @@ TEST(FaultLoop, AnAttemptThatNeverArmsFails) {
 TEST(FaultLoop, AHeldFaultStaysArmedAndDoesNotKeepTheLoopGoing) {
     plattest::ScratchDir dir;
     const std::vector<veltest::HeldFault> held = {{{Op::Open, plat::kDosAccessDenied}, 1}};
-    std::vector<int> failedAt;
-    int points = veltest::RunFaultLoop({Op::Write, 5}, held, [&](const veltest::FaultPoint &point) {
-        point.Arm();
+    ExpectEachWriteVisitedOnce(held, [] {
         EXPECT_EQ(WriteThreePieces(), -1) << "the held open failure was not armed";
         EXPECT_TRUE(plat::fault::Fired());
-        int whole = WriteThreePieces();  // the second open goes through
-        if (point.Fired()) {
-            failedAt.push_back(point.n());
-            EXPECT_EQ(whole, 2) << point.Describe();
-        } else {
-            EXPECT_EQ(whole, 3);
-        }
-    });
-    EXPECT_EQ(points, 3);
-    EXPECT_EQ(failedAt, (std::vector<int>{1, 2, 3}));
+    });  // the writes' own open, the second, goes through
 
     EXPECT_NONFATAL_FAILURE(veltest::RunFaultLoop({Op::Open, 5}, held,
                                                   [](const veltest::FaultPoint &point) { point.Arm(); }),
