@@ -4,9 +4,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "catalogue/catalogue_layout.h"
 #include "sample_kelp.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +17,8 @@ namespace {
 
 const char kUsage[] =
     "usage: kelpsample DIR                      the sample KELP directory\n"
-    "       kelpsample DIR --records N [--categories C]   a big catalogue (tables and one form)\n"
+    "       kelpsample DIR --records N [--categories C]   a big catalogue (tables and one form;\n"
+    "                                          C from 1 to 26, 26 when not given)\n"
     "       kelpsample DIR --from LIST.TXT         a small fixture from a list of records\n"
     "\n"
     "Writes DIR/KELP (the KELP directory) and DIR/WIN.INI, whose [VelDrives] K stands for DIR\n"
@@ -58,6 +61,19 @@ bool InsideSourceTree(const std::string &dir) {
     return true;
 }
 
+// A count as typed: decimal digits only, within its range.
+bool WholeNumber(const char *text, long low, long high, long *value) {
+    if (!*text || std::strspn(text, "0123456789") != std::strlen(text) || std::strlen(text) > 9) return false;
+    *value = std::strtol(text, nullptr, 10);
+    return *value >= low && *value <= high;
+}
+
+int BadNumber(const std::string &option, const char *text) {
+    std::fprintf(stderr, "kelpsample: %s takes a whole number in its range, not \"%s\" (see --help)\n",
+                 option.c_str(), text);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -70,9 +86,13 @@ int main(int argc, char **argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (arg == "--records" && i + 1 < argc) records = std::strtol(argv[++i], nullptr, 10);
-        else if (arg == "--categories" && i + 1 < argc) categories = std::atoi(argv[++i]);
-        else if (arg == "--from" && i + 1 < argc) from = argv[++i];
+        if (arg == "--records" && i + 1 < argc) {
+            if (!WholeNumber(argv[++i], 0, 10000000, &records)) return BadNumber(arg, argv[i]);
+        } else if (arg == "--categories" && i + 1 < argc) {
+            long n = 0;
+            if (!WholeNumber(argv[++i], 1, catalogue::kMaxCategories, &n)) return BadNumber(arg, argv[i]);
+            categories = int(n);
+        } else if (arg == "--from" && i + 1 < argc) from = argv[++i];
         else if (dir.empty() && arg[0] != '-') dir = arg;
         else {
             std::fprintf(stderr, "kelpsample: unexpected %s (see --help)\n", arg.c_str());

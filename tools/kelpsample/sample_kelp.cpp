@@ -308,6 +308,10 @@ bool WriteFixture(const std::string &dir, const std::string &listPath, std::stri
             return bad();
         }
     }
+    if (list.bad()) {  // a folder opens, then fails at its first read
+        *report += "cannot read " + listPath + "\n";
+        return false;
+    }
     if (icons.empty()) {
         std::vector<std::string> names;
         for (const FormRecord &f : records)
