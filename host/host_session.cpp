@@ -21,7 +21,10 @@ bool ParseHostOptions(const std::vector<std::string> &args, HostOptions *o, std:
         } else if (a == "--screen") {
             o->screen = true;
         } else if (a == "--size" && i + 1 < args.size()) {
-            if (std::sscanf(args[++i].c_str(), "%dx%d", &o->width, &o->height) != 2) {
+            int end = 0;
+            const std::string &size = args[++i];
+            if (std::sscanf(size.c_str(), "%dx%d%n", &o->width, &o->height, &end) != 2 ||
+                end != static_cast<int>(size.size()) || o->width <= 0 || o->height <= 0) {
                 *error = "not a size WxH: " + args[i];
                 return false;
             }

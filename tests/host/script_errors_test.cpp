@@ -124,6 +124,19 @@ TEST(VelhostUsage, HelpListsEverySubcommandAndAnUnknownOneIsAUsageError) {
     EXPECT_NE(option.err.find("velhost: unknown option --nosuch"), std::string::npos) << option.err;
 }
 
+TEST(VelhostUsage, ASizeIsTwoPositiveNumbersAndNothingElse) {
+    TempDir dir;
+    dir.Write("s.vel", "echo sized\n");
+    for (const char *size : {"0x0", "800x600px", "-5x100", "640", "big"}) {
+        auto run = RunHost(dir, std::string("--script s.vel --size ") + size);
+        EXPECT_EQ(run.status, 2) << size;
+        EXPECT_NE(run.err.find(std::string("not a size WxH: ") + size), std::string::npos) << size << "\n" << run.err;
+    }
+    auto sized = RunHost(dir, "--script s.vel --size 640x480");
+    EXPECT_EQ(sized.status, 0) << sized.err;
+    EXPECT_TRUE(sized.Has("sized")) << sized.out;
+}
+
 // velhost copied alone into a folder, with VEL_PATH cleared, finds none of the libraries: every
 // subcommand that loads one ends with the status of a missing library and names it.
 TEST(VelhostUsage, ASubcommandWhoseLibraryIsMissingEndsWithStatusFour) {
