@@ -216,8 +216,9 @@ TEST_F(DialogFaultTest, SortOrdersTheRecordsByEachFieldOfferedAndChangesNothingE
     }
 }
 
-// The update in both modes. Update mode: ORDER shown in Legal; DEED marked for deletion (its file
-// goes); GONE's file is missing (UPDATE.TXT); NEWONE has a file and no record (read from its
+// The update in both modes. Update mode: ORDER shown in Legal; O'NEIL, whose records the update
+// reads itself (no command line carries its quote), shown in Sales; DEED marked for deletion (its
+// file goes); GONE's file is missing (UPDATE.TXT); NEWONE has a file and no record (read from its
 // block). Create mode: the same files, no catalogue.
 struct UpdateCase {
     const char *name;
@@ -227,11 +228,13 @@ struct UpdateCase {
 TEST_F(DialogFaultTest, AnUpdateThatFailsLeavesTheCatalogueAsItWasOrCompleteAndDeletesOnlyMarkedFiles) {
     const Bytes old = Table(kCatalogueLayout, RecordBytes({Record("Legal", "Order", "ORDER"),
                                                            Record("Legal", "Deed", "DEED", '*'),
+                                                           Record("Sales", "Quoted", "O'NEIL"),
                                                            Record("Sales", "Gone", "GONE")}));
     const std::vector<std::pair<std::string, Bytes>> forms = {
         {"ORDER.VOR", FormOf("Order form", "Legal")},
         {"DEED.VOR", FormOf("Deed form", "Legal")},
         {"NEWONE.VOR", FormOf("New form", "Sales")},
+        {"O'NEIL.VOR", FormOf("Quoted form", "Legal")},
     };
     for (const UpdateCase &c : {UpdateCase{"update", false}, UpdateCase{"create", true}}) {
         SCOPED_TRACE(c.name);
@@ -250,11 +253,13 @@ TEST_F(DialogFaultTest, AnUpdateThatFailsLeavesTheCatalogueAsItWasOrCompleteAndD
         ASSERT_TRUE(whole);
         const Bytes report = c.create ? Bytes() : ReadBytes(KelpFile("UPDATE.TXT"));
         if (!c.create) {
-            ASSERT_EQ(records.size(), 2u);  // ORDER's own record and NEWONE's from its block
+            // NEWONE's from its block, O'NEIL's and ORDER's own, in the order of their files
+            ASSERT_EQ(records.size(), 3u);
+            EXPECT_EQ(std::string(records[1].begin() + 81, records[1].begin() + 86), "Sales");
             EXPECT_FALSE(HostExists(KelpFile("DEED.VOR")));
             ASSERT_FALSE(report.empty());
         } else {
-            ASSERT_EQ(records.size(), 3u);
+            ASSERT_EQ(records.size(), 4u);
         }
         ClearBoxes();  // the clean update's warning about UPDATE.TXT
         const std::string notDeleted =
