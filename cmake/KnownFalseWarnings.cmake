@@ -2,10 +2,11 @@
 #
 # GCC 12, when it optimises (every build type but Debug), inlines std::string's operator+ with a
 # text in front of a string ("F" + std::to_string(n)) into a memcpy that it then takes for an
-# overlap, and reports -Wrestrict (a known bug of GCC 12's string inlining); nothing overlaps. Each file
-# below holds such a line; every other file keeps the warning. A source may be compiled in more
-# than one folder's targets (tests build host sources too), so its property is set in every
-# folder of the build.
+# overlap, and reports -Wrestrict; nothing overlaps. The same inlining of strings held in an array
+# of aggregates it builds in place ({{"N", 'N', 6}, "12.5"}) makes it report
+# -Wmaybe-uninitialized on members it has just constructed. Both are known bugs of GCC 12's
+# string inlining. Each file listed holds such a line; every other file keeps the warning. A file
+# that meets one of them in a release build goes into its list here.
 
 set(VEL_FALSE_RESTRICT_FILES
   host/command_kelp.cpp
@@ -21,6 +22,10 @@ set(VEL_FALSE_RESTRICT_FILES
   tests/platform/dosdir_test.cpp
   tests/tablestore/index_test.cpp
   tests/tablestore/record_interface_test.cpp
+  tests/tools/tablebytes/table_bytes_test.cpp
+)
+set(VEL_FALSE_MAYBE_UNINITIALIZED_FILES
+  tests/tools/tablebytes/table_bytes_test.cpp
 )
 
 # Every folder of the build below `dir`, `dir` included.
@@ -34,10 +39,19 @@ function(vel_build_folders dir out)
   set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
+# Turns `warning` off for the files (paths from the source folder) in optimised builds. A source
+# may be compiled in more than one folder's targets (tests build host sources too), so the
+# property is set in every folder of the build.
+function(vel_false_warning warning)
+  vel_build_folders(${CMAKE_SOURCE_DIR} folders)
+  set(files ${ARGN})
+  list(TRANSFORM files PREPEND ${CMAKE_SOURCE_DIR}/)
+  set_property(SOURCE ${files} DIRECTORY ${folders}
+               APPEND PROPERTY COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Wno-${warning}>)
+endfunction()
+
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  vel_build_folders(${CMAKE_SOURCE_DIR} folders)
-  list(TRANSFORM VEL_FALSE_RESTRICT_FILES PREPEND ${CMAKE_SOURCE_DIR}/)
-  set_property(SOURCE ${VEL_FALSE_RESTRICT_FILES} DIRECTORY ${folders}
-               APPEND PROPERTY COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  vel_false_warning(restrict ${VEL_FALSE_RESTRICT_FILES})
+  vel_false_warning(maybe-uninitialized ${VEL_FALSE_MAYBE_UNINITIALIZED_FILES})
 endif()
