@@ -1,9 +1,11 @@
 // kelppics DIR COUNT: writes the pictures of COUNT categories (ICON01.TIF, ICON02.BMP,
-// ICON03.PCX, ICON04.TIF, ...) and the default picture KELPDEF.TIF into the directory DIR.
+// ICON03.PCX, ICON04.TIF, ...) and the default picture KELPDEF.TIF into the directory DIR, which
+// is made when it is not there.
 #include <Magick++.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "pictures.h"
@@ -17,6 +19,12 @@ int main(int argc, char **argv) {
     Magick::InitializeMagick(argv[0]);
     std::string dir = argv[1];
     std::string error;
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);  // a new folder is made, as kelpsample makes its own
+    if (made) {
+        std::fprintf(stderr, "kelppics: cannot make the folder %s: %s\n", dir.c_str(), made.message().c_str());
+        return 1;
+    }
     struct Release {
         ~Release() { kelppics::ReleaseDrawingCaches(); }
     } release;

@@ -76,7 +76,16 @@ TEST(Kelppics, WritesEveryCategoryPictureInTurnAsTifBmpPcxAndTheDefault) {
 TEST(Kelppics, RefusesABadCountAndADirectoryItCannotWrite) {
     veltest::ScratchDir dir;
     for (const char *bad : {"", "0", "100", "x", "3x"}) EXPECT_EQ(RunKelppics("'" + dir.path() + "' '" + bad + "'"), 2) << bad;
-    EXPECT_EQ(RunKelppics("'" + dir.path() + "/none' 3"), 1);
+    dir.Write("FILE", "not a folder");
+    EXPECT_EQ(RunKelppics("'" + dir.path() + "/FILE/none' 3"), 1);
+    EXPECT_FALSE(std::ifstream(dir.path() + "/FILE/none/KELPDEF.TIF"));
+}
+
+TEST(Kelppics, MakesAFolderThatIsNotThereYet) {
+    veltest::ScratchDir dir;
+    EXPECT_EQ(RunKelppics("'" + dir.path() + "/new/pics' 2"), 0);
+    for (const char *name : {"ICON01.TIF", "ICON02.BMP", "KELPDEF.TIF"})
+        EXPECT_TRUE(std::ifstream(dir.path() + "/new/pics/" + name)) << name;
 }
 
 }  // namespace
