@@ -71,15 +71,15 @@ TEST_F(Faults, ShortReadsStillGiveTheWholeReport) {
     const RunResult clean = RunTail(" BIG");
     ASSERT_EQ(clean.status, 0);
     ASSERT_NE(clean.output.find("Macro ID#:               77\nOrientation:             Landscape\n"), std::string::npos);
-    for (int n = 1; n <= 3; ++n) {
-        for (uint32_t bytes : {1u, 100u, 8191u}) {
-            fault::Reset();
-            fault::ShortNth(fault::Op::Read, n, bytes);
-            const RunResult run = RunTail(" BIG");
-            EXPECT_TRUE(fault::Fired());
-            EXPECT_EQ(run.status, 0) << "read " << n << " short to " << bytes;
-            EXPECT_EQ(run.output, clean.output) << "read " << n << " short to " << bytes;
-        }
+    for (uint32_t bytes : {1u, 100u, 8191u}) {
+        int points = veltest::RunFaultLoop({fault::Op::Read, plat::kDosReadFault, bytes},
+                                           [&](const veltest::FaultPoint &point) {
+                                               point.Arm();
+                                               const RunResult run = RunTail(" BIG");
+                                               EXPECT_EQ(run.status, 0) << point.Describe();
+                                               EXPECT_EQ(run.output, clean.output) << point.Describe();
+                                           });
+        EXPECT_GE(points, 3) << "each of the three blocks is read whole, short to " << bytes;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include "support/scratch_dir.h"
+#include "tools/tablebytes/table_bytes.h"
 
 namespace {
 
@@ -71,7 +72,9 @@ TEST_F(JaxToolOutput, TableDumpShowsLiveAndMarkedRecords) {
     out = Jax("'CLONE T 1' --table T.DBF", &status);
     EXPECT_NE(out.find("     4 * |Legal |   10.50|\n"), std::string::npos) << out;
     // A table that cannot be read has a status of its own; 254 stays jax's own bad usage.
-    std::ofstream(dir_ / "SHORT.DBF", std::ios::binary) << std::string("\x03\x7e\x0c", 3);
+    tablebytes::TableOptions cut;
+    cut.cutTo = 3;  // the version and two bytes of the date
+    std::ofstream(dir_ / "SHORT.DBF", std::ios::binary) << tablebytes::Table({}, {}, cut);
     std::filesystem::create_directory(dir_ / "FOLDER.DBF");
     struct Case {
         const char *args, *says;
