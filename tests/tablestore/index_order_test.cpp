@@ -16,18 +16,8 @@ namespace {
 using tstest::Key;
 using tstest::TestIndex;
 
-class IndexOrder : public ::testing::Test {
+class IndexOrder : public tstest::IndexTestBase {
 protected:
-    void SetUp() override {
-        plat::fault::Reset();
-        ts::ClearErrorCell();
-        blocks_ = plat::GlobalBlockCount();
-    }
-    void TearDown() override {
-        plat::fault::Reset();
-        EXPECT_EQ(plat::OpenFileCount(), 0);
-        EXPECT_EQ(plat::GlobalBlockCount(), blocks_);
-    }
     // The record numbers in index order, stepped with IndexFirst and IndexNext; the error cell
     // of a failed step in *code.
     static std::vector<uint32_t> Stepped(ts::OpenIndex &index, uint16_t *code) {
@@ -75,8 +65,6 @@ protected:
         plat::StoreU32(&bytes[offset], value);
         tstest::WriteBytes(dir_.file("X.NDX"), bytes);
     }
-    tstest::ScratchDir dir_;
-    int blocks_ = 0;
 };
 
 // Pieces of every size, across leaf and branch ends: the order of the stepped walk.

@@ -1,5 +1,5 @@
-// Helpers for the index tests: an index created and attached in the test's directory, keys
-// made from numbers, and the tree check of the dump tool.
+// Helpers for the index tests: their fixture, an index created and attached in the test's
+// directory, keys made from numbers, and the tree check of the dump tool.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ndxcheck.h"
+#include "scratch.h"
 #include "platform/platform.h"
 #include "tablestore/tablestore.h"
 
@@ -27,6 +28,24 @@ inline ::testing::AssertionResult IndexSound(const std::string &path, ndx::Optio
     if (r.ok()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << ndx::Describe(r, options, false);
 }
+
+// The fixture of the index tests: a fresh directory, no fault armed and a clear error cell at
+// the start; at the end no file open and no block held that was not held at the start.
+class IndexTestBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::fault::Reset();
+        ts::ClearErrorCell();
+        blocks_ = plat::GlobalBlockCount();
+    }
+    void TearDown() override {
+        plat::fault::Reset();
+        EXPECT_EQ(plat::OpenFileCount(), 0);
+        EXPECT_EQ(plat::GlobalBlockCount(), blocks_);
+    }
+    ScratchDir dir_;
+    int blocks_ = 0;
+};
 
 // A new index file, opened and attached.
 class TestIndex {

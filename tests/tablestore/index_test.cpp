@@ -16,18 +16,8 @@ using tstest::Key;
 using tstest::TestIndex;
 using ts::ComparisonType;
 
-class Index : public ::testing::Test {
+class Index : public tstest::IndexTestBase {
 protected:
-    void SetUp() override {
-        plat::fault::Reset();
-        ts::ClearErrorCell();
-        blocks_ = plat::GlobalBlockCount();
-    }
-    void TearDown() override {
-        plat::fault::Reset();
-        EXPECT_EQ(plat::OpenFileCount(), 0);
-        EXPECT_EQ(plat::GlobalBlockCount(), blocks_);
-    }
     // Every (key, recno) in index order, walked with IndexFirst and IndexNext.
     std::vector<std::pair<std::string, uint32_t>> Walk(ts::OpenIndex &index) {
         std::vector<std::pair<std::string, uint32_t>> out;
@@ -40,8 +30,6 @@ protected:
         }
         return out;
     }
-    tstest::ScratchDir dir_;
-    int blocks_ = 0;
 };
 
 TEST_F(Index, NewIndexHoldsOnlyItsHeaderPage) {
