@@ -66,8 +66,14 @@ int main(int argc, char **argv) {
     AddOwnDirectoryToModulePath();
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return Help(stdout);
     if (!args.empty() && args[0].rfind("-", 0) != 0) {
-        for (const Subcommand &s : kSubcommands)
-            if (args[0] == s.name) return s.run(Args(args.begin() + 1, args.end()));
+        for (const Subcommand &s : kSubcommands) {
+            if (args[0] != s.name) continue;
+            if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {  // velhost kelp --help
+                std::printf("usage: velhost %s %s\n       %s\n", s.name, s.arguments, s.summary);
+                return 0;
+            }
+            return s.run(Args(args.begin() + 1, args.end()));
+        }
         std::fprintf(stderr, "velhost: no subcommand %s\n", args[0].c_str());
         return Help(stderr);
     }

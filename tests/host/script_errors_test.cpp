@@ -119,6 +119,11 @@ TEST(VelhostUsage, HelpListsEverySubcommandAndAnUnknownOneIsAUsageError) {
     auto unknown = RunHost(dir, "nosuch");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("velhost: no subcommand nosuch"), std::string::npos) << unknown.err;
+    for (const char *subcommand : {"demo", "kelp", "forminfo", "msgshow", "help", "objlib", "print"}) {
+        auto own = RunHost(dir, std::string(subcommand) + " --help");
+        EXPECT_EQ(own.status, 0) << subcommand << "\n" << own.err;
+        EXPECT_NE(own.out.find(std::string("usage: velhost ") + subcommand + " "), std::string::npos) << own.out;
+    }
     auto option = RunHost(dir, "demo --nosuch");
     EXPECT_EQ(option.status, 2);
     EXPECT_NE(option.err.find("velhost: unknown option --nosuch"), std::string::npos) << option.err;
