@@ -1,9 +1,13 @@
-// Helpers for the index tests: their fixture, an index created and attached in the test's
-// directory, keys made from numbers, and the tree check of the dump tool.
+// Helpers for the index tests: their fixtures, messages and parameter blocks of the record
+// interface, an index created and attached in the test's directory, keys made from numbers, and
+// the tree check of the dump tool.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ndxcheck.h"
@@ -40,6 +44,42 @@ protected:
     }
     void TearDown() override {
         plat::fault::Reset();
+        EXPECT_EQ(plat::OpenFileCount(), 0);
+        EXPECT_EQ(plat::GlobalBlockCount(), blocks_);
+    }
+    ScratchDir dir_;
+    int blocks_ = 0;
+};
+
+// A message to the record interface.
+inline int32_t Msg(int16_t channel, int16_t message, ParmBlock *pb = nullptr, const void *name = nullptr) {
+    return ts::RecordInterface(channel, message, pb, const_cast<void *>(name));
+}
+
+// A parameter block with this key (cut to the block's key field) and record number, duplicates
+// allowed, the rest zero.
+inline ParmBlock Block(const std::string &key = "", uint32_t recno = 0) {
+    ParmBlock pb;
+    std::memset(&pb, 0, sizeof pb);
+    std::memcpy(pb.key, key.data(), std::min(key.size(), sizeof pb.key));
+    pb.recno = recno;
+    pb.duplicates = 1;
+    return pb;
+}
+
+// The fixture of the record interface's tests: a fresh directory and six channels made with
+// DBM_INIT at the start; at the end the interface released, no file open and no block held that
+// was not held at the start.
+class RecordInterfaceTestBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::fault::Reset();
+        blocks_ = plat::GlobalBlockCount();
+        ASSERT_EQ(Msg(1, DBM_INIT, nullptr, reinterpret_cast<void *>(uintptr_t(6))), 1);
+    }
+    void TearDown() override {
+        plat::fault::Reset();
+        ts::ReleaseRecordInterface();
         EXPECT_EQ(plat::OpenFileCount(), 0);
         EXPECT_EQ(plat::GlobalBlockCount(), blocks_);
     }

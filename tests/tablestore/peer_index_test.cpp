@@ -15,16 +15,11 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, uint32_t>>;
 
-int32_t Msg(int16_t channel, int16_t message, ParmBlock *pb = nullptr, const void *name = nullptr) {
-    return ts::RecordInterface(channel, message, pb, const_cast<void *>(name));
-}
+using tstest::Msg;
 
+// The blocks of these tests insert after equal keys.
 ParmBlock Block(const std::string &key = "", uint32_t recno = 0) {
-    ParmBlock pb;
-    std::memset(&pb, 0, sizeof pb);
-    std::strncpy(pb.key, key.c_str(), sizeof pb.key - 1);
-    pb.recno = recno;
-    pb.duplicates = 1;
+    ParmBlock pb = tstest::Block(key, recno);
     pb.afterEqual = 1;
     return pb;
 }
@@ -32,18 +27,8 @@ ParmBlock Block(const std::string &key = "", uint32_t recno = 0) {
 // Keys of 12 characters made from a number.
 std::string Key12(int n) { return tstest::Key(n, 5, 12); }
 
-class PeerIndex : public ::testing::Test {
+class PeerIndex : public tstest::RecordInterfaceTestBase {
 protected:
-    void SetUp() override {
-        plat::fault::Reset();
-        blocks_ = plat::GlobalBlockCount();
-        ASSERT_EQ(Msg(1, DBM_INIT, nullptr, reinterpret_cast<void *>(uintptr_t(6))), 1);
-    }
-    void TearDown() override {
-        ts::ReleaseRecordInterface();
-        EXPECT_EQ(plat::OpenFileCount(), 0);
-        EXPECT_EQ(plat::GlobalBlockCount(), blocks_);
-    }
     // Every (key, recno) in index order through DBM_FIRST and DBM_NEXT.
     Entries Walk() {
         Entries out;
@@ -60,8 +45,6 @@ protected:
         return out;
     }
     std::string Path() const { return dir_.file("PEER.NDX"); }
-    tstest::ScratchDir dir_;
-    int blocks_ = 0;
 };
 
 TEST_F(PeerIndex, WalksSeeksInsertsAndDeletesWithTheFilesOwnPageSize) {

@@ -14,32 +14,11 @@ namespace {
 using tstest::IndexSound;
 using tstest::Key;
 
-int32_t Msg(int16_t channel, int16_t message, ParmBlock *pb = nullptr, const void *name = nullptr) {
-    return ts::RecordInterface(channel, message, pb, const_cast<void *>(name));
-}
+using tstest::Block;
+using tstest::Msg;
 
-ParmBlock Block(const std::string &key = "", uint32_t recno = 0) {
-    ParmBlock pb;
-    std::memset(&pb, 0, sizeof pb);
-    std::memcpy(pb.key, key.data(), std::min(key.size(), sizeof pb.key));
-    pb.recno = recno;
-    pb.duplicates = 1;
-    return pb;
-}
-
-class RecordInterface : public ::testing::Test {
+class RecordInterface : public tstest::RecordInterfaceTestBase {
 protected:
-    void SetUp() override {
-        plat::fault::Reset();
-        blocks_ = plat::GlobalBlockCount();
-        ASSERT_EQ(Msg(1, DBM_INIT, nullptr, reinterpret_cast<void *>(uintptr_t(6))), 1);
-    }
-    void TearDown() override {
-        plat::fault::Reset();
-        ts::ReleaseRecordInterface();
-        EXPECT_EQ(plat::OpenFileCount(), 0);
-        EXPECT_EQ(plat::GlobalBlockCount(), blocks_);
-    }
     // Creates an index of this key length (or a numeric one) through DBM_CREATE_INDEX.
     int32_t Create(const std::string &name, int16_t keyLength, int16_t keyType = 0, int16_t dateKey = 0) {
         ParmBlock pb = Block("NAME");
@@ -60,8 +39,6 @@ protected:
         pb.afterEqual = 1;
         return Msg(channel, DBM_INSERT_KEY, &pb);
     }
-    tstest::ScratchDir dir_;
-    int blocks_ = 0;
 };
 
 TEST_F(RecordInterface, SixSlotsThenNoFreeSlot) {
