@@ -19,13 +19,13 @@ namespace jax {
 
 // ---- The command line: the command entry and the checks of each command's words
 inline constexpr int16_t kErrEmptyLine = 1;         // the line is empty or holds only blanks
-inline constexpr int16_t kErrUnknownCommand = 2;    // an unknown command or FIELD subcommand; BROWSE
-inline constexpr int16_t kErrBadOption = 8;         // INDEX: word 5 neither D nor a number; SORT: not D
-inline constexpr int16_t kErrNotTableName = 17;     // a table name whose extension does not begin DB
+inline constexpr int16_t kErrUnknownCommand = 2;    // unknown command or FIELD subcommand; BROWSE
+inline constexpr int16_t kErrBadOption = 8;         // INDEX: word 5 not D nor a number; SORT: not D
+inline constexpr int16_t kErrNotTableName = 17;     // a table name whose extension is not DB...
 inline constexpr int16_t kErrNotIndexName = 18;     // an index name whose extension is not NDX
 inline constexpr int16_t kErrOpenQuote = 50;        // the line ends inside a quoted stretch
 inline constexpr int16_t kErrEmptyQuote = 52;       // '' at the start of a quoted stretch
-inline constexpr int16_t kErrNotSdfName = 71;       // EXPORT, IMPORT: not the extension of the format
+inline constexpr int16_t kErrNotSdfName = 71;       // EXPORT, IMPORT: the wrong extension for it
 inline constexpr int16_t kErrNotAcdName = 72;
 inline constexpr int16_t kErrNotAbdName = 73;
 inline constexpr int16_t kErrNotMrgName = 74;
@@ -35,8 +35,8 @@ inline constexpr int16_t kErrUnknownFormat = 75;    // a format unknown in that 
 inline constexpr int16_t kErrSortKeyDot = 94;       // SORT ... D: the key field word holds a "."
 inline constexpr int16_t kErrLuxWithMark = 109;     // IMPORT: the + mark given with LUX
 inline constexpr int16_t kErrScopySource = 118;     // SCOPY: the source is no table and no .NLX
-inline constexpr int16_t kErrScopyTextTarget = 119; // SCOPY: a listing's target no table and no .TXT
-inline constexpr int16_t kErrScopyListingTarget = 120; // SCOPY: a table's target no table and no .NLX
+inline constexpr int16_t kErrScopyTextTarget = 119; // SCOPY: a listing's target not table or .TXT
+inline constexpr int16_t kErrScopyListingTarget = 120; // SCOPY: a table's target not table or .NLX
 
 // ---- Too few words for the command (and for LOCATE, COUNT, the totals, DELETE and UNDELETE a word
 // count that is none of their accepted forms)
@@ -50,7 +50,7 @@ inline constexpr int16_t kErrSumWords = 20;
 inline constexpr int16_t kErrScopyWords = 21;
 inline constexpr int16_t kErrPercentWords = 24;
 inline constexpr int16_t kErrAverageWords = 25;
-inline constexpr int16_t kErrFieldAddWords = 26;    // also a type other than C or D without decimals
+inline constexpr int16_t kErrFieldAddWords = 26;    // also: not C or D, and no decimals word
 inline constexpr int16_t kErrFieldReplaceWords = 27; // the same for FIELD REPLACE
 inline constexpr int16_t kErrFieldDeleteWords = 28;
 inline constexpr int16_t kErrFieldRenameWords = 29;
@@ -72,7 +72,7 @@ inline constexpr int16_t kErrNoOperator = 9;        // no operator after the nam
 inline constexpr int16_t kErrBadJoin = 10;          // a joining word neither AND nor OR
 inline constexpr int16_t kErrPatternOrdered = 53;   // contains or ends-with with <, <=, > or >=
 inline constexpr int16_t kErrConditionTooLong = 56; // a word over 256; a field whose width is 255
-inline constexpr int16_t kErrSeekFailed = 60;       // a group file, listing or import file unpositioned
+inline constexpr int16_t kErrSeekFailed = 60;       // a seek in a group, listing or import file
 inline constexpr int16_t kErrNoOpenParen = 127;     // @set, @range or @file not followed by "("
 inline constexpr int16_t kErrNoCloseParen = 128;    // the condition does not end with ")"
 inline constexpr int16_t kErrNoGroupName = 129;     // no "=" after a group name of at most 16
@@ -85,20 +85,20 @@ inline constexpr int16_t kErrNotGroupFile = 135;    // a first line naming neith
 // ---- Tables, targets and records
 inline constexpr int16_t kErrCopyToBelowFrom = 3;   // COPY: the last record is below the first
 inline constexpr int16_t kErrCopyFromBeyondEnd = 4; // COPY: the first record is beyond the source's
-inline constexpr int16_t kErrNotPlaced = 7;         // a rewritten file could not take the original's
-                                                    // place (PACK, REINDEX, FIELD, UPDATE's index)
+inline constexpr int16_t kErrNotPlaced = 7;         // a rewritten file could not replace the old
+                                                    // (PACK, REINDEX, FIELD, UPDATE's index)
 inline constexpr int16_t kErrTargetHasNoFields = 22; // COPY: the target table has no fields
 inline constexpr int16_t kErrNotNumeric = 23;       // SUM, AVG, PCT: the field is not of type N
 inline constexpr int16_t kErrNoCommonField = 33;    // COPY, IMPORT: no field name in common
 inline constexpr int16_t kErrFieldNameTaken = 42;   // the new field name is a field already
 inline constexpr int16_t kErrSameFile = 47;         // source and target are the same file
-inline constexpr int16_t kErrKeyLengthRefused = 54; // INDEX: No to indexing the first 100 characters
+inline constexpr int16_t kErrKeyLengthRefused = 54; // INDEX: No to keys of the first 100 characters
 inline constexpr int16_t kErrWrongKeyField = 57;    // the index's key is not the field named
 inline constexpr int16_t kErrAlreadyDb4 = 70;       // EXPORT DB4 of a dBASE IV table
 inline constexpr int16_t kErrTableHasRecords = 76;  // FIELD ADD, DELETE, REPLACE, COPY: has records
 inline constexpr int16_t kErrTargetExists = 87;     // the file a command makes exists already: the
-                                                    // index of INDEX, the target of SORT, PACK, SCOPY
-                                                    // and EXPORT, the table of a LUX import
+                                                    // index of INDEX, the target of SORT, PACK,
+                                                    // SCOPY and EXPORT, the table of a LUX import
 inline constexpr int16_t kErrNoSuchTable = 99;      // PACK: the table does not exist
 inline constexpr int16_t kErrLengthTooLong = 107;   // FIELD READ: a length above the field's width
 inline constexpr int16_t kErrNotAssignment = 116;   // UPDATE: the operator is not "="
@@ -110,17 +110,17 @@ inline constexpr int16_t kErrMemoKey = 166;         // INDEX on a memo field
 
 // ---- Import files and structure headers
 inline constexpr int16_t kErrSdfLineEnd = 78;       // SDF: a line not ended at the record length; a
-                                                    // header of another record length than the table
+                                                    // header of a record length not the table's
 inline constexpr int16_t kErrNeedsMark = 79;        // MRG without the + mark of a file holding "{"
-inline constexpr int16_t kErrNoOpenBrace = 81;      // + mark: no "{" in the first line (before 0x05)
+inline constexpr int16_t kErrNoOpenBrace = 81;      // + mark: no "{" in the first line (MRG: 0x05)
 inline constexpr int16_t kErrMergeEarlyEnd = 82;    // merge structure header: 0x05 before "}"
 inline constexpr int16_t kErrBlanksRunOut = 83;     // structure header: the line ends among blanks
 inline constexpr int16_t kErrNoComma = 84;          // structure header: a comma missing; a comma-
                                                     // separated line left without CR within 4000
-inline constexpr int16_t kErrNoLineEnd = 85;        // text structure header: an entry not ended by CR
+inline constexpr int16_t kErrNoLineEnd = 85;        // text structure header: entry not ended by CR
 inline constexpr int16_t kErrDateLength = 86;       // a date value of the wrong length
 inline constexpr int16_t kErrNoQuote = 100;         // a C or D value without its quotes
-inline constexpr int16_t kErrBlankLineTooLong = 101; // a blank-separated line left without CR in 4000
+inline constexpr int16_t kErrBlankLineTooLong = 101; // a blank-separated line without CR in 4000
 inline constexpr int16_t kErrNoEndAfterBrace = 104; // merge structure header: no 0x05 after "}"
 inline constexpr int16_t kErrNotLux = 110;          // LUX: not a bar-ended listing
 inline constexpr int16_t kErrNoLuxSignature = 111;  // LUX: the first line lacks FLUX1

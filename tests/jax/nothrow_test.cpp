@@ -148,4 +148,51 @@ TEST_F(NoThrow, RecordInterfaceMessagesReportMissingMemory) {
     ExpectNothingHeld();
 }
 
+// The commands that change a table in place or put a rewritten file in its place: when the
+// library runs out of memory part way, the caller gets 48 and the table (and the index UPDATE
+// keeps in step) is byte for byte as it was.
+TEST_F(NoThrow, ChangingCommandsGive48AndLeaveTheTableAsItWas) {
+    jaxtest::WriteBytes("W.DBF", table_);
+    ASSERT_EQ(Run("INDEX W NAME WN"), 0);
+    ASSERT_EQ(Run("EXPORT T IN ACDL"), 0);
+    const std::string index = jaxtest::ReadBytes("WN.NDX");
+    struct Case {
+        const char *line;
+        bool changesIndex;  // a successful run changes the index (else the table)
+    } cases[] = {
+        {"DELETE W 3", false},
+        {"UNDELETE W NAME=Name0", false},
+        {"CLONE W 4", false},
+        {"UPDATE W 2 NAME=Changed WN", true},
+        {"UPDATE W 2 NAME=Changed WN X", true},
+        {"PACK W", false},
+        {"IMPORT IN.ACD W ACDL", false},
+        {"FIELD RENAME W AMT TOTAL", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string line = c.line;  // made before the failures are armed
+        int16_t code = -1;
+        int points = veltest::RunNewFailureLoop(
+            [&] {
+                jaxtest::WriteBytes("W.DBF", table_);
+                jaxtest::WriteBytes("WN.NDX", index);
+            },
+            [&] { code = VELDB3JAX(1, 0, 0, line.data()); },
+            [&](int n) {
+                if (veltest::NewThrew()) {
+                    EXPECT_EQ(code, 48) << "allocation " << n;
+                    EXPECT_EQ(jaxtest::ReadBytes("W.DBF"), table_) << "allocation " << n;
+                    EXPECT_EQ(jaxtest::ReadBytes("WN.NDX"), index) << "allocation " << n;
+                } else {
+                    EXPECT_EQ(code, 0);
+                    EXPECT_NE(jaxtest::ReadBytes(c.changesIndex ? "WN.NDX" : "W.DBF"),
+                              c.changesIndex ? index : table_);
+                }
+                ExpectNothingHeld();
+            });
+        EXPECT_GT(points, 1) << "the command allocated nothing";
+    }
+}
+
 }  // namespace
