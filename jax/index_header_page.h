@@ -8,8 +8,11 @@
 
 namespace jax {
 
-// Reads the 512-byte header page (150 when fewer bytes come) and gives the key expression:
-// up to 10 characters from byte 24, ending at the first blank (or zero byte), upper-cased.
+// The key expression of a header page: up to 10 characters from byte 24, ending at the first
+// blank (or zero byte), upper-cased.
+std::string KeyExpressionOf(const uint8_t *page);
+
+// Reads the 512-byte header page (150 when fewer bytes come) and gives its key expression.
 int16_t ReadKeyExpression(plat::HFILE index, std::string *expression);
 
 }  // namespace jax

@@ -13,6 +13,7 @@
 
 #include "jax/commands.h"
 #include "jax/condition.h"
+#include "jax/index_header_page.h"
 #include "jax/names.h"
 #include "jax/replacement.h"
 #include "jax/reports.h"
@@ -30,17 +31,6 @@ std::string_view AssignedValue(std::string_view word) {
     while (i < word.size() && (std::isalnum(static_cast<unsigned char>(word[i])) || word[i] == '_')) ++i;
     if (i < word.size() && word[i] == '=') return word.substr(i + 1);
     return word.substr(std::min(word.size(), i + 4));
-}
-
-// The index's key expression: up to 10 characters, to the first blank, upper-cased.
-std::string KeyExpression(const uint8_t *page) {
-    std::string e;
-    for (size_t i = 0; i < 10; ++i) {
-        char c = static_cast<char>(page[ts::kExpressionOffset + i]);
-        if (c == ' ' || c == '\0') break;
-        e += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-    }
-    return e;
 }
 
 struct Change {
@@ -69,7 +59,7 @@ int16_t PrepareIndex(const std::string &indexName, const Change &c, IndexChange 
     if (!block.ok()) return Fail(ts::kErrNoMemory);
     uint8_t *page = block.data();
     if (!ts::ReadPage(x->old.get(), 0, page)) return Fail(ts::kErrIndexRead);
-    if (KeyExpression(page) != c.field) return Fail(kErrWrongKeyField);
+    if (KeyExpressionOf(page) != c.field) return Fail(kErrWrongKeyField);
     if (int16_t code = x->copy.Create(indexName, ts::FileRole::Index)) return code;
     int64_t size = plat::FileSize(x->old.get());
     if (size < 0) return Fail(ts::kErrIndexRead);
