@@ -9,7 +9,9 @@
 // 43 and 49, index reading 150 and the index operations) come through unchanged wherever a
 // command meets the same failure, and so do the codes of opening a file (58, 88, 99, 142 to 159,
 // by the file's role). They are named there, not here: this table holds only the numbers the
-// command engine adds. No number stands in both.
+// command engine adds, and no name here stands for a number the table store names. PACK's 99 and
+// UPDATE's 142 are the numbers opening gives a missing table or index; they are named here
+// because those commands give them of their own.
 //
 // The table has no dependency, so that any caller may include it.
 #pragma once
