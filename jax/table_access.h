@@ -65,7 +65,7 @@ struct TableLayout {
     uint16_t recordLength() const { return header.recordLength; }
 };
 
-// How ReadTableLayout takes the header.
+// What ReadTableLayout checks besides reading.
 enum class LayoutCheck : uint8_t {
     // ReadTableHeader (44, 5, 102, 11, 140), and every field must lie inside the record: fields
     // that end beyond the header's record length are a damaged table (44). For the commands that
