@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <sstream>
+
+#include "tools/whole_file.h"
 
 namespace ndx {
 namespace {
@@ -69,8 +69,13 @@ std::string KeyText(const Report &r, const std::string &stored, const Options &o
 
 Report Check(const std::string &hostPath, const Options &o) {
     Report r;
-    std::ifstream in(hostPath, std::ios::binary);
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!veltools::ReadWholeFile(hostPath, &bytes)) {
+        r.cannotRead = true;
+        r.problems.push_back("cannot read the file");
+        return r;
+    }
+    const std::vector<uint8_t> file(bytes.begin(), bytes.end());
     r.fileSize = file.size();
     if (file.size() < 512) {
         r.problems.push_back("file shorter than the header page");

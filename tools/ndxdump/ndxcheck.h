@@ -28,7 +28,8 @@ struct Page {
 };
 
 struct Report {
-    bool readable = false;
+    bool cannotRead = false;  // the file could not be opened or read (missing, a folder, no right)
+    bool readable = false;    // read, and at least a header page long
     uint32_t root = 0, nextFree = 0, keyLength = 0, keysPerPage = 0, keyType = 0, entrySize = 0;
     std::string expression;
     uint64_t fileSize = 0;

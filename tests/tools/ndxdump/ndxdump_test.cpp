@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "ndxcheck.h"
 #include "platform/platform.h"
 #include "support/index_bytes.h"
 #include "support/scratch_dir.h"
@@ -201,6 +202,43 @@ TEST(NdxDumpForeign, BytesInUnusedSpaceAreARemarkNotAProblem) {
 TEST_F(NdxDump, RefusesBadArguments) {
     EXPECT_EQ(Dump("").status, 2);
     EXPECT_EQ(Dump("--what " + file_).status, 2);
+}
+
+TEST_F(NdxDump, HelpPrintsTheUsageAndTheStatuses) {
+    for (const char *flag : {"--help", "-h"}) {
+        Result r = Dump(flag);
+        EXPECT_EQ(r.status, 0) << flag << "\n" << r.out;
+        EXPECT_NE(r.out.find("usage: ndxdump [--pages]"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("3 a file that cannot be"), std::string::npos) << r.out;
+    }
+}
+
+// A name that is no readable file is told apart from an index that is broken: no header of
+// zeros, no "problem:" lines, a status of its own. A readable file too short to be an index is
+// still a broken index.
+TEST_F(NdxDump, AFileThatCannotBeReadHasAStatusOfItsOwn) {
+    std::ofstream(dir_ + "/SHORT.NDX", std::ios::binary) << "0123456789";
+    struct Case {
+        std::string path;
+        int status;
+        const char *says;
+    } cases[] = {
+        {dir_ + "/NONE.NDX", 3, "ndxdump: cannot open or read "},
+        {dir_, 3, "ndxdump: cannot open or read "},
+        {dir_ + "/SHORT.NDX", 1, "problem: file shorter than the header page"},
+    };
+    for (const Case &c : cases) {
+        Result r = Dump("--pages " + c.path);
+        EXPECT_EQ(r.status, c.status) << c.path << "\n" << r.out;  // -1: killed by an abort
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.path << "\n" << r.out;
+        if (c.status == 3) {
+            EXPECT_EQ(r.out.find("root 0"), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find("problem:"), std::string::npos) << r.out;
+        }
+    }
+    EXPECT_TRUE(ndx::Check(dir_ + "/NONE.NDX").cannotRead);
+    EXPECT_FALSE(ndx::Check(dir_ + "/NONE.NDX").ok());
+    EXPECT_FALSE(ndx::Check(file_).cannotRead);
 }
 
 }  // namespace
