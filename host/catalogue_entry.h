@@ -18,6 +18,7 @@ public:
     bool Loaded() const { return entry_ != nullptr; }
     // VELKELPSYS (window, kind, reserved 0, argument).
     int32_t Enter(plat::HWND window, int16_t kind, intptr_t argument) const;
+    plat::HINSTANCE Module() const { return module_; }
 
 private:
     using Entry = int32_t (*)(uint16_t window, int16_t kind, int16_t reserved, intptr_t argument);

@@ -8,10 +8,8 @@
 // Path3 of section ArdVel in WIN.INI, where the library looks for it, as the host's set-up would
 // write it. Without it the library is where WIN.INI already says.
 //
-// The library's Help asks for VelLib.hlx in the help directory, key Path2. When WIN.INI has no
-// Path2 at all, the help directory is, for the run, the folder of VELLIBS.SYS, where the shipped
-// help files are built beside it; the key is taken out again afterwards. A Path2 that WIN.INI
-// holds (an empty one too: the current directory) is left as it is.
+// The library's Help asks for VelLib.hlx in the help directory, key Path2; when WIN.INI has none,
+// it is the folder of VELLIBS.SYS for the call (shipped_help.h).
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -25,6 +23,7 @@
 #include "objlib/dialog/vellibs.h"
 #include "objlib/lbx_format.h"
 #include "script_words.h"
+#include "shipped_help.h"
 #include "subcommands.h"
 
 using namespace plat;
@@ -34,8 +33,7 @@ namespace {
 
 constexpr const char kUsage[] = "objlib [LIBRARY] [--data FILE] [--script FILE] [--headless]";
 constexpr int kNoLibrary = 4;
-// The longest directory key Path3 (or Path2) can hold: read into 80 bytes, with a backslash
-// appended.
+// The longest directory key Path3 can hold: read into 80 bytes, with a backslash appended.
 constexpr size_t kMaxDirectory = 78;
 
 // The entry whose data begins where the file stands, and how long that data is: the library's
@@ -170,35 +168,6 @@ bool SetLibraryDirectory(std::string library, std::string *error) {
     return true;
 }
 
-// Gives the help directory key Path2 the folder of `module` for as long as it lives, when WIN.INI
-// has no such key and the folder holds the shipped VelLib.hlx. Takes the key out again unless
-// something else (a script) has changed it since.
-class ShippedHelpDirectory {
-public:
-    explicit ShippedHelpDirectory(HINSTANCE module) {
-        constexpr char kAbsent[] = "\x01";  // no value WIN.INI can hold
-        if (ProfileString("ArdVel", "Path2", kAbsent) != kAbsent) return;
-        const std::string library = ModulePath(module);
-        const std::string folder = library.substr(0, library.find_last_of('/'));
-        if (folder.empty() || !std::filesystem::exists(folder + "/VelLib.hlx")) return;
-        if (folder.size() > kMaxDirectory || folder.find_first_of("\r\n") != std::string::npos) {
-            std::fprintf(stderr, "velhost: the help folder %s does not fit key Path2 of WIN.INI: Help finds no help file\n",
-                         folder.c_str());
-            return;
-        }
-        if (WriteProfileString("ArdVel", "Path2", folder.c_str())) folder_ = folder;
-    }
-    ~ShippedHelpDirectory() {
-        if (!folder_.empty() && ProfileString("ArdVel", "Path2") == folder_)
-            WriteProfileString("ArdVel", "Path2", nullptr);
-    }
-    ShippedHelpDirectory(const ShippedHelpDirectory &) = delete;
-    ShippedHelpDirectory &operator=(const ShippedHelpDirectory &) = delete;
-
-private:
-    std::string folder_;  // what was written, or empty
-};
-
 }  // namespace
 
 int ObjlibCommand(const Args &args) {
@@ -225,7 +194,7 @@ int ObjlibCommand(const Args &args) {
         }
         int32_t result;
         {
-            ShippedHelpDirectory help(module);
+            ShippedHelpDirectory help(module, "VelLib.hlx");
             result = entry(host, 0, 0, 0);
         }
         std::printf("objlib -> %d\n", static_cast<int>(result));

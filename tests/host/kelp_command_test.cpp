@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "host_test_support.h"
 
@@ -42,6 +43,44 @@ TEST(KelpCommand, CancelChoosesNoFormAndAMissingDirectorySaysSo) {
                                  "run ZIRURUZA to specify a KELP directory where forms are stored.\" [OK] stop",
                                  "no form was chosen"}))
         << none.out;
+}
+
+// Help under velhost kelp: with no help directory in WIN.INI the help file built beside the
+// catalogue is found, and WIN.INI is left without one afterwards; a help directory WIN.INI names,
+// an empty one (the current directory) included, is where the catalogue looks, and stays.
+TEST(KelpCommand, HelpFindsTheShippedHelpUnlessWinIniNamesADirectory) {
+    const std::string sampleKey = "Path2=K:\\KELP\r\n";
+    struct Case {
+        const char *key;      // the line of Path2 in WIN.INI, or "" for none
+        const char *missing;  // the help viewer's box, or nullptr when the help is shown
+    } cases[] = {
+        {"", nullptr},
+        {"Path2=K:\\NOHELP\r\n", "\"Cannot find file: K:\\\\NOHELP\\\\VelKelp.hlx\""},
+        {"Path2=\r\n", "\"Cannot find file: VelKelp.hlx\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        TempDir dir;
+        WriteSample(dir);
+        std::filesystem::create_directory(dir.file("NOHELP"));
+        std::string ini = veltest::ReadText(dir.file("WIN.INI"));
+        const size_t at = ini.find(sampleKey);
+        ASSERT_NE(at, std::string::npos) << ini;
+        ini.replace(at, sampleKey.size(), c.key);
+        dir.Write("WIN.INI", ini);
+        std::string script = dir.Write("help.vel", c.missing ? "press 303\nanswer OK\npress 2\n"
+                                                             : "press 303\nexpect caption \"KELP Help - Contents\"\n"
+                                                               "close\npress 2\n");
+        auto run = RunHost(dir, "kelp --headless --script " + script);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        if (c.missing) {
+            EXPECT_TRUE(run.Has(std::string("message box \"Help Error\" ") + c.missing + " [OK] stop")) << run.out;
+        } else {
+            EXPECT_TRUE(run.Has("window \"KELP Help - Contents\" shown")) << run.out;
+        }
+        EXPECT_TRUE(run.Has("no form was chosen")) << run.out;
+        EXPECT_EQ(veltest::ReadText(dir.file("WIN.INI")), ini);
+    }
 }
 
 TEST(FormInfoCommand, PrintsTheBlockItemByItemAndStoresItIntoTheFormFile) {
