@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 #include "platform/dospath.h"
@@ -33,19 +34,42 @@ uint8_t Weekday(int year, int month, int day) {
     return static_cast<uint8_t>(tm.tm_wday);
 }
 
-// VEL_CLOCK: "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS".
-bool ClockFromEnvironment(Moment *m) {
-    const char *text = std::getenv("VEL_CLOCK");
-    if (text == nullptr || *text == '\0') return false;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    int fields = std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s);
-    if (fields != 3 && fields != 6) return false;
-    if (y < 1980 || y > 2107 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
+// VEL_CLOCK: "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS", a day that exists from 1980 to 2107.
+bool ParseClockSetting(const char *text, Moment *m) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
+    int fields = std::sscanf(text, "%4d-%2d-%2d%nT%2d:%2d:%2d%n", &y, &mo, &d, &used, &h, &mi, &s, &used);
+    if ((fields != 3 && fields != 6) || text[used] != '\0') return false;
+    if (y < 1980 || y > 2107 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s > 59)
         return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (d > kDays[mo - 1] + (mo == 2 && leap)) return false;
     m->date = {static_cast<uint16_t>(y), static_cast<uint8_t>(mo), static_cast<uint8_t>(d),
                Weekday(y, mo, d)};
     m->time = {static_cast<uint8_t>(h), static_cast<uint8_t>(mi), static_cast<uint8_t>(s), 0};
     return true;
+}
+
+// A setting that is no such moment leaves the real clock running; standard error says so once
+// for each value met, so that a mistyped setting does not go unnoticed in a run meant to be
+// reproducible.
+void WarnOfUnusableSetting(const char *text) {
+    static std::mutex guard;
+    static std::string warnedFor;
+    std::lock_guard<std::mutex> lock(guard);
+    if (warnedFor == text) return;
+    warnedFor = text;
+    std::fprintf(stderr, "VEL_CLOCK=%s is not YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS (from 1980 to 2107): the real clock is used\n",
+                 text);
+}
+
+bool ClockFromEnvironment(Moment *m) {
+    const char *text = std::getenv("VEL_CLOCK");
+    if (text == nullptr || *text == '\0') return false;
+    if (ParseClockSetting(text, m)) return true;
+    WarnOfUnusableSetting(text);
+    return false;
 }
 
 Moment Current() {

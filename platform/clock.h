@@ -1,7 +1,9 @@
 // Date and time, and free disk space.
 //
 // The clock can be fixed for tests and reproducible runs: the environment variable VEL_CLOCK
-// ("YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS") or SetFixedClock. A fixed clock does not advance.
+// ("YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS", 1980 to 2107) or SetFixedClock. A fixed clock does not
+// advance. A VEL_CLOCK that is no such moment is reported on standard error, once for each value,
+// and the real clock is used.
 #pragma once
 #include <cstdint>
 #include <string_view>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/platform.h"
 #include "test_support.h"
 
@@ -27,6 +29,47 @@ TEST(Clock, FixedBySettingAndByCall) {
 
     setenv("VEL_CLOCK", "not a date", 1);  // an unusable setting falls back to the real clock
     EXPECT_GE(plat::Today().year, 2024);
+    unsetenv("VEL_CLOCK");
+}
+
+// A setting that names no moment leaves the real clock running and says so on standard error,
+// once for each value however often the clock is read.
+TEST(Clock, AnUnusableSettingIsReportedOnceAndTheRealClockRuns) {
+    const plat::DosDate real = plat::Today();
+    struct Case {
+        const char *setting;
+        bool usable;
+    } cases[] = {
+        {"bogus", false},
+        {"2024-02-29junk", false},
+        {"2024-02-29T13:45", false},
+        {"2023-02-29", false},
+        {"2024-04-31", false},
+        {"2024-13-01", false},
+        {"1979-12-31", false},
+        {"2024-02-29T24:00:00", false},
+        {"2000-02-29", true},
+        {"2107-12-31T23:59:59", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setting);
+        setenv("VEL_CLOCK", c.setting, 1);
+        testing::internal::CaptureStderr();
+        const plat::DosDate first = plat::Today();
+        const plat::DosDate second = plat::Today();
+        plat::Now();
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.usable) {
+            EXPECT_EQ(said, "");
+            EXPECT_NE(first.year, real.year);
+        } else {
+            EXPECT_EQ(said, "VEL_CLOCK=" + std::string(c.setting) +
+                                " is not YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS (from 1980 to 2107): the real clock is used\n");
+            EXPECT_EQ(first.year, real.year);
+            EXPECT_EQ(first.month, real.month);
+        }
+        EXPECT_EQ(second.year, first.year);
+    }
     unsetenv("VEL_CLOCK");
 }
 
