@@ -72,8 +72,11 @@ int RunAsHost(const HostOptions &o, bool onScreen, const HostAction &action) {
     });
     if (onScreen) {
         bool tried = DisplayDriverChosen();
-        if (!tried || !UseScreenBackend("velhost")) {
-            std::fprintf(stderr, "velhost: no screen can be opened (is DISPLAY set?)\n");
+        std::string why;
+        if (!tried || !UseScreenBackend("velhost", &why)) {
+            // One line: the display library's reason, when it gave one, goes into it.
+            std::fprintf(stderr, "velhost: no screen can be opened%s%s (is DISPLAY set?)\n", why.empty() ? "" : ": ",
+                         why.c_str());
             std::fflush(stderr);
             // What the display libraries loaded for the attempt keep is theirs (see below).
             if (tried) _exit(3);

@@ -84,8 +84,10 @@ void UseHeadlessBackend() {
     screenBackend = false;
 }
 
-bool UseScreenBackend(const char *title) {
-    auto backend = MakeScreenBackend(title ? title : "velhost");
+bool UseScreenBackend(const char *title, std::string *why) {
+    std::string reason;
+    auto backend = MakeScreenBackend(title ? title : "velhost", &reason);
+    if (why) *why = reason;
     if (!backend) return false;
     BackendSlot() = std::move(backend);
     screenBackend = true;

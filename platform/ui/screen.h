@@ -19,8 +19,9 @@ namespace plat {
 
 VELPLAT_API void UseHeadlessBackend();
 // Opens the SDL2 window (title as given); false when no display can be opened (the headless
-// backend stays).
-VELPLAT_API bool UseScreenBackend(const char *title);
+// backend stays), with the display library's reason in *why when given. Nothing is printed: the
+// program tells its user.
+VELPLAT_API bool UseScreenBackend(const char *title, std::string *why = nullptr);
 VELPLAT_API bool ScreenBackendActive();
 // Sets the size of the virtual screen; only before the first window is created.
 VELPLAT_API bool SetScreenSize(int width, int height);

@@ -2,7 +2,7 @@
 // user's input.
 #include <SDL.h>
 
-#include <cstdio>
+#include <string>
 
 #include "platform/ui/gdi_internal.h"
 
@@ -48,28 +48,24 @@ public:
         SDL_Quit();
     }
 
-    bool Open(const char *title) {
+    // False with SDL's reason in *why; the caller decides what the user is told.
+    bool Open(const char *title, std::string *why) {
         // Nothing of the desktop session is needed: no D-Bus left behind, no input method.
         SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "screen: %s\n", SDL_GetError());
-            return false;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failed(why);
         window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth(),
                                    ScreenHeight(), 0);
-        if (!window_) {
-            std::fprintf(stderr, "screen: %s\n", SDL_GetError());
-            return false;
-        }
+        if (!window_) return Failed(why);
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return false;
+        if (!renderer_) return Failed(why);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      ScreenWidth(), ScreenHeight());
         cursorArrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         cursorWait_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        if (!texture_) return Failed(why);
         SDL_StartTextInput();
-        return texture_ != nullptr;
+        return true;
     }
 
     bool Wait() override {
@@ -127,6 +123,11 @@ public:
     }
 
 private:
+    static bool Failed(std::string *why) {
+        *why = SDL_GetError();
+        return false;
+    }
+
     void Handle(const SDL_Event &e) {
         switch (e.type) {
         case SDL_QUIT:
@@ -194,9 +195,9 @@ ScreenBackend *current = nullptr;
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeScreenBackend(const char *title) {
+std::unique_ptr<Backend> MakeScreenBackend(const char *title, std::string *why) {
     auto backend = std::make_unique<ScreenBackend>();
-    if (!backend->Open(title)) return nullptr;
+    if (!backend->Open(title, why)) return nullptr;
     current = backend.get();
     return backend;
 }

@@ -146,7 +146,7 @@ struct Backend {
     virtual bool SaveShown(const char *) { return false; }
 };
 Backend &CurrentBackend();
-std::unique_ptr<Backend> MakeScreenBackend(const char *title);
+std::unique_ptr<Backend> MakeScreenBackend(const char *title, std::string *why);
 bool CallInputProvider();
 bool AskProvider(bool waiting);  // marks the call as a wait or a poll
 void ApplyCursor(HCURSOR cursor);

@@ -188,7 +188,9 @@ TEST(ScreenBackend, NoDisplayOrOneThatCannotBeOpenedIsNoScreenWhateverSdlWouldFa
         TempDir dir;
         auto run = RunHost(dir, "kelp", std::string("SDL_VIDEODRIVER= ") + display);
         EXPECT_EQ(run.status, 3) << display << "\n" << run.err;
-        EXPECT_NE(run.err.find("no screen can be opened"), std::string::npos) << run.err;
+        // One line says it, the display library's reason inside it: no second line of its own.
+        EXPECT_EQ(run.err.rfind("velhost: no screen can be opened", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
 }
 
