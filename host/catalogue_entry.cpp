@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "shipped_help.h"
+
 using namespace plat;
 
 namespace velhost {
@@ -22,6 +24,7 @@ CatalogueLibrary::~CatalogueLibrary() {
 }
 
 int32_t CatalogueLibrary::Enter(HWND window, int16_t kind, intptr_t argument) const {
+    ShippedHelpDirectory help(module_, "VelKelp.hlx");
     return entry_(window, kind, 0, argument);
 }
 

@@ -16,9 +16,10 @@ public:
     CatalogueLibrary &operator=(const CatalogueLibrary &) = delete;
     // False (with the reason printed to standard error) when VELZEB.SYS or its entry is missing.
     bool Loaded() const { return entry_ != nullptr; }
-    // VELKELPSYS (window, kind, reserved 0, argument).
+    // VELKELPSYS (window, kind, reserved 0, argument). The catalogue's Help asks for VelKelp.hlx
+    // in the help directory; when WIN.INI names none, it is the folder of VELZEB.SYS for the call
+    // (shipped_help.h).
     int32_t Enter(plat::HWND window, int16_t kind, intptr_t argument) const;
-    plat::HINSTANCE Module() const { return module_; }
 
 private:
     using Entry = int32_t (*)(uint16_t window, int16_t kind, int16_t reserved, intptr_t argument);

@@ -1,15 +1,12 @@
 // velhost kelp [--script FILE] [--headless]: opens the forms catalogue (VELKELPSYS kind 1) over
 // the host window, on the screen unless headless, and prints the name of the form the user
-// opened. The atom the catalogue returns is the host's: it is read and deleted here. The
-// catalogue's Help asks for VelKelp.hlx in the help directory, key Path2; when WIN.INI has none,
-// it is the folder of VELZEB.SYS for the call (shipped_help.h).
+// opened. The atom the catalogue returns is the host's: it is read and deleted here.
 #include <cstdio>
 
 #include "catalogue_entry.h"
 #include "host_session.h"
 #include "subcommands.h"
 #include "script_words.h"
-#include "shipped_help.h"
 
 using namespace plat;
 
@@ -23,11 +20,7 @@ int KelpCommand(const Args &args) {
     return RunAsHost(o, !o.headless, [](HWND host, ScriptRunner *runner) {
         CatalogueLibrary catalogue;
         if (!catalogue.Loaded()) return kNoLibrary;
-        int32_t result;
-        {
-            ShippedHelpDirectory help(catalogue.Module(), "VelKelp.hlx");
-            result = catalogue.Enter(host, 1, 0);
-        }
+        int32_t result = catalogue.Enter(host, 1, 0);
         // An atom in the lower half; 0 when nothing was chosen, -1 when the catalogue could not run.
         auto atom = static_cast<ATOM>(result > 0 && result <= 0xFFFF ? result : 0);
         char name[256] = {};

@@ -95,6 +95,20 @@ TEST(FormInfoCommand, PrintsTheBlockItemByItemAndStoresItIntoTheFormFile) {
         << run.out;
 }
 
+// The entry dialog's Help under velhost forminfo, in a directory whose WIN.INI names no help
+// directory: the help file built beside the catalogue, at the dialog's own topic.
+TEST(FormInfoCommand, HelpFindsTheShippedHelpWhenWinIniNamesNoDirectory) {
+    TempDir dir;
+    std::string script = dir.Write("help.vel", "press 303\nexpect caption \"KELP Help - What to search f...\"\n"
+                                               "close\npress 2\n");
+    auto run = RunHost(dir, "forminfo NEW.VOR --headless --script " + script);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.HasInOrder({"window \"KELP Help - What to search f...\" shown", "forminfo -> 2"})) << run.out;
+    if (veltest::HostExists(dir.file("WIN.INI"))) {
+        EXPECT_EQ(veltest::ReadText(dir.file("WIN.INI")).find("Path2"), std::string::npos);
+    }
+}
+
 TEST(FormInfoCommand, CancelStoresNothingAndAFileThatIsNotAFormIsLeftAlone) {
     TempDir dir;
     std::string cancel = dir.Write("cancel.vel", "press 2\n");
