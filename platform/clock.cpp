@@ -52,8 +52,8 @@ bool ParseClockSetting(const char *text, Moment *m) {
 }
 
 // A setting that is no such moment leaves the real clock running; standard error says so once
-// for each value met, so that a mistyped setting does not go unnoticed in a run meant to be
-// reproducible.
+// while the setting stays the same (the clock is read often), so that a mistyped setting does
+// not go unnoticed in a run meant to be reproducible.
 void WarnOfUnusableSetting(const char *text) {
     static std::mutex guard;
     static std::string warnedFor;

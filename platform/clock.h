@@ -2,8 +2,8 @@
 //
 // The clock can be fixed for tests and reproducible runs: the environment variable VEL_CLOCK
 // ("YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS", 1980 to 2107) or SetFixedClock. A fixed clock does not
-// advance. A VEL_CLOCK that is no such moment is reported on standard error, once for each value,
-// and the real clock is used.
+// advance. A VEL_CLOCK that is no such moment is reported on standard error (once while it
+// stays the same) and the real clock is used.
 #pragma once
 #include <cstdint>
 #include <string_view>
