@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "export_call.h"
+#include "shipped_help.h"
 #include "demo_dialog.h"
 
 using namespace plat;
@@ -37,7 +38,9 @@ void ScriptRunner::Fail(const std::string &message) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
-    // Windows and modules may be in the middle of anything: leave at once.
+    // Windows and modules may be in the middle of anything: leave at once, leaving WIN.INI as
+    // the run found it.
+    ShippedHelpDirectory::TakeBackNow();
     _exit(1);
 }
 

@@ -11,6 +11,9 @@ namespace {
 // The longest directory key Path2 can hold: read into 80 bytes, with a backslash appended.
 constexpr size_t kMaxDirectory = 78;
 
+// The one that has written Path2, while it lives (calls do not nest).
+ShippedHelpDirectory *gWritten = nullptr;
+
 }  // namespace
 
 ShippedHelpDirectory::ShippedHelpDirectory(HINSTANCE module, const char *helpFile) {
@@ -24,11 +27,21 @@ ShippedHelpDirectory::ShippedHelpDirectory(HINSTANCE module, const char *helpFil
                      folder.c_str());
         return;
     }
-    if (WriteProfileString("ArdVel", "Path2", folder.c_str())) folder_ = folder;
+    if (!WriteProfileString("ArdVel", "Path2", folder.c_str())) return;
+    folder_ = folder;
+    gWritten = this;
 }
 
-ShippedHelpDirectory::~ShippedHelpDirectory() {
+ShippedHelpDirectory::~ShippedHelpDirectory() { TakeBack(); }
+
+void ShippedHelpDirectory::TakeBack() {
+    if (gWritten == this) gWritten = nullptr;
     if (!folder_.empty() && ProfileString("ArdVel", "Path2") == folder_) WriteProfileString("ArdVel", "Path2", nullptr);
+    folder_.clear();
+}
+
+void ShippedHelpDirectory::TakeBackNow() {
+    if (gWritten) gWritten->TakeBack();
 }
 
 }  // namespace velhost

@@ -19,7 +19,11 @@ public:
     ShippedHelpDirectory(const ShippedHelpDirectory &) = delete;
     ShippedHelpDirectory &operator=(const ShippedHelpDirectory &) = delete;
 
+    // Takes the key out now, for a program about to leave without unwinding (a failed script).
+    static void TakeBackNow();
+
 private:
+    void TakeBack();
     std::string folder_;  // what was written, or empty
 };
 

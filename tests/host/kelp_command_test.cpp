@@ -83,6 +83,24 @@ TEST(KelpCommand, HelpFindsTheShippedHelpUnlessWinIniNamesADirectory) {
     }
 }
 
+// A script that fails while the help is shown ends the program at once; the help directory
+// named for the call is taken out of WIN.INI all the same.
+TEST(KelpCommand, AScriptFailingInsideHelpLeavesWinIniAsItWas) {
+    TempDir dir;
+    WriteSample(dir);
+    const std::string sampleKey = "Path2=K:\\KELP\r\n";
+    std::string ini = veltest::ReadText(dir.file("WIN.INI"));
+    const size_t at = ini.find(sampleKey);
+    ASSERT_NE(at, std::string::npos) << ini;
+    ini.erase(at, sampleKey.size());
+    dir.Write("WIN.INI", ini);
+    std::string script = dir.Write("help.vel", "press 303\nexpect caption \"Not the help\"\n");
+    auto run = RunHost(dir, "kelp --headless --script " + script);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(run.Has("window \"KELP Help - Contents\" shown")) << run.out;
+    EXPECT_EQ(veltest::ReadText(dir.file("WIN.INI")), ini);
+}
+
 TEST(FormInfoCommand, PrintsTheBlockItemByItemAndStoresItIntoTheFormFile) {
     TempDir dir;
     auto run = RunHost(dir, "forminfo NEW.VOR --headless --script '" + ScriptPath("forminfo_ok.vel") + "'");
