@@ -191,12 +191,15 @@ int16_t OrderByField(plat::HFILE table, const char *keyField, const char *index,
     kind.order = Engine().descending ? ts::KeyOrder::Descending : ts::KeyOrder::Ascending;
     // The sort holds less than the tree would; within the memory the tree may take.
     uint64_t room = std::min(kMaxBuildMemory, plat::GlobalLargestFree());
-    if (ts::KeySort::BytesFor(kind, info.recordCount()) <= room) {
+    if (ts::KeySort::Handles(kind) && ts::KeySort::BytesFor(kind, info.recordCount()) <= room) {
         auto sort = std::make_unique<ts::KeySort>(kind, info.recordCount());
         if (!sort->ok()) return StoreCode();
         if (int16_t code = AddAllKeys(table, info, key, *sort)) return code;
         if (sort->Sort()) {
-            out->sorted = std::move(sort);
+            // The copy needs the order only: the keys' memory goes before it.
+            if (!sort->MoveOrderTo(&out->recnos)) return StoreCode();
+            out->count = sort->count();
+            out->sorted = true;
             return 0;
         }
     }

@@ -1,7 +1,6 @@
 // Building an index from a table: INDEX itself, and the step REINDEX and SORT by a field share.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "jax/replacement.h"
@@ -25,9 +24,11 @@ int16_t BuildUnplacedIndex(plat::HFILE table, const char *keyField, const char *
 // would be given, they are sorted in memory and no index is written; otherwise the index is
 // built as BuildUnplacedIndex builds it.
 struct FieldOrder {
-    std::string expression;               // the key field's name, upper-cased
-    std::unique_ptr<ts::KeySort> sorted;  // the sorted keys, or
-    Replacement tree;                     // the index, open and unplaced
+    std::string expression;  // the key field's name, upper-cased
+    bool sorted = false;     // the keys were sorted: their record numbers in `recnos`
+    uint32_t count = 0;
+    ts::WorkBlock recnos;
+    Replacement tree;        // otherwise the index, open and unplaced
 };
 int16_t OrderByField(plat::HFILE table, const char *keyField, const char *index, FieldOrder *out);
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "jax/commands.h"
 #include "jax/table_access.h"
@@ -50,6 +51,25 @@ int16_t WriteTargetHeader(const TableLayout &info, plat::HFILE target,
 // is touched.
 constexpr uint32_t kGatherBytes = 32u << 20;
 
+// Sorts (record number << 32 | place) words as std::sort sorts them (by record number, equal
+// numbers by place, which the words start in): a radix sort of the record numbers, 11 bits a
+// pass, as many passes as `maxRecno` needs (two up to 4 million records). `spare` holds n words.
+void SortByRecord(uint64_t *words, uint64_t *spare, uint32_t n, uint32_t maxRecno) {
+    constexpr int kBits = 11;
+    constexpr uint32_t kBuckets = 1u << kBits;
+    uint32_t start[kBuckets];
+    uint64_t *from = words, *to = spare;
+    for (int shift = 32; shift < 64 && (uint64_t(maxRecno) >> (shift - 32)) != 0; shift += kBits) {
+        std::fill(start, start + kBuckets, 0u);
+        for (uint32_t i = 0; i < n; ++i) ++start[(from[i] >> shift) & (kBuckets - 1)];
+        uint32_t sum = 0;
+        for (uint32_t &s : start) sum += std::exchange(s, sum);
+        for (uint32_t i = 0; i < n; ++i) to[start[(from[i] >> shift) & (kBuckets - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != words) std::memcpy(words, from, size_t(n) * sizeof(uint64_t));
+}
+
 // Gives the record numbers of the next entries in index order: up to `max` into `out`, *got of
 // them (0 after the last). 0 or the code.
 using EntrySource = std::function<int16_t(uint32_t *out, uint32_t max, uint32_t *got)>;
@@ -71,8 +91,9 @@ int16_t CopyInIndexOrder(const EntrySource &entries, plat::HFILE source, const T
     ts::WorkBlock records(capacity * std::max<uint32_t>(length, 1));
     // (record number << 32 | place in the batch): sorted, the order in which to read.
     ts::WorkBlock reads(capacity * uint32_t(sizeof(uint64_t)));
+    ts::WorkBlock spareReads(capacity * uint32_t(sizeof(uint64_t)));
     ts::WorkBlock numbers(capacity * uint32_t(sizeof(uint32_t)));
-    if (!records.ok() || !reads.ok() || !numbers.ok()) return StoreCode();
+    if (!records.ok() || !reads.ok() || !spareReads.ok() || !numbers.ok()) return StoreCode();
     auto *order = reinterpret_cast<uint64_t *>(reads.data());
     auto *recnos = reinterpret_cast<uint32_t *>(numbers.data());
     // The reads go to a view of the source where it can be mapped: the same bytes and the same
@@ -92,7 +113,7 @@ int16_t CopyInIndexOrder(const EntrySource &entries, plat::HFILE source, const T
             if (recnos[i] == 0 || recnos[i] > info.recordCount()) return Fail(ts::kErrTableRead);
             order[i] = uint64_t(recnos[i]) << 32 | i;
         }
-        std::sort(order, order + n);
+        SortByRecord(order, reinterpret_cast<uint64_t *>(spareReads.data()), n, info.recordCount());
         for (uint32_t k = 0; k < n; ++k) {
             uint32_t recno = uint32_t(order[k] >> 32), place = uint32_t(order[k]);
             int64_t offset = int64_t(ts::RecordOffset(info.header, recno));
@@ -197,12 +218,12 @@ int16_t SortTable(const char *source, const char *key, const char *target) {
     FieldOrder order;
     if (int16_t code = OrderByField(sourceFile.get(), key, kTemporaryIndex, &order)) return code;
     ReportStatus("\n\nJAX Index Completed.\n");
-    if (order.sorted == nullptr) return SortWith(order.tree.get(), kTemporaryIndex, sourceFile.get(), target);
-    const ts::KeySort &sorted = *order.sorted;
+    if (!order.sorted) return SortWith(order.tree.get(), kTemporaryIndex, sourceFile.get(), target);
+    const auto *sorted = reinterpret_cast<const uint32_t *>(order.recnos.data());
     uint32_t next = 0;
     return SortInto(sourceFile.get(), order.expression, [&](uint32_t *out, uint32_t max, uint32_t *got) {
-        *got = std::min(max, sorted.count() - next);
-        for (uint32_t i = 0; i < *got; ++i) out[i] = sorted.Recno(next + i);
+        *got = std::min(max, order.count - next);
+        std::memcpy(out, sorted + next, size_t(*got) * sizeof(uint32_t));
         next += *got;
         return int16_t(0);
     }, target);

@@ -28,12 +28,14 @@ struct KeyKind {
 
 class KeySort {
 public:
-    // The memory a sort of `count` keys of that kind takes.
+    // Whether keys of this kind can be sorted so (character keys up to kMaxKeyLength), and the
+    // memory a sort of `count` of them takes.
+    static bool Handles(const KeyKind &kind);
     static uint64_t BytesFor(const KeyKind &kind, uint32_t count);
 
     // Room for `count` keys; check ok() (48 in the error cell without memory).
     KeySort(const KeyKind &kind, uint32_t count);
-    bool ok() const { return entries_.ok() && (kind_.keyType != 0 || keys_.ok()); }
+    bool ok() const { return entries_.ok(); }
     // The key text of the next record (records 1, 2, ... in order); a character key has
     // keyLength characters, a numeric one the field's text.
     void Add(std::string_view text);
@@ -43,13 +45,16 @@ public:
     uint32_t count() const { return added_; }
     // The record number of entry i in index order (after Sort).
     uint32_t Recno(uint32_t i) const;
+    // The record numbers in index order (after Sort) into a block of count() numbers of their
+    // own; the keys' memory goes. false with 48 when the block cannot be had.
+    bool MoveOrderTo(WorkBlock *recnos);
 
 private:
     KeyKind kind_;
     uint32_t capacity_ = 0, added_ = 0;
-    uint32_t tail_ = 0;  // key bytes beyond those an entry holds
+    uint32_t words_ = 0;  // 8-byte words an entry takes: the key's, then the record number
     bool orderable_ = true;
-    WorkBlock entries_, keys_;
+    WorkBlock entries_;
 };
 
 }  // namespace ts

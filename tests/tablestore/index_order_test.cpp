@@ -233,10 +233,11 @@ TEST_F(KeySortOrder, SortedKeysAreTheTreesOrder) {
         for (int i = 0; i < n; ++i) out.push_back(from[random() % from.size()]);
         return out;
     };
-    // Character keys of 20 bytes (16 in the entry, the rest beside it): ties, high bytes, blanks.
-    std::vector<std::string> texts = {"apple", "Apple", "\xE9t\xE9", "zebra", "", "Apple pie and more",
-                                      "Apple pie and mord", "\x80", "~", " lead"};
-    for (std::string &t : texts) t.resize(20, ' ');
+    // Character keys of 40 bytes: ties, high bytes, blanks, keys that differ only near their end.
+    std::vector<std::string> texts = {"apple", "Apple", "\xE9t\xE9", "zebra", "", "Apple pie and more, with cream: no",
+                                      "Apple pie and more, with cream: \xE9", "Apple pie and more, with cream: na",
+                                      "\x80", "~", " lead"};
+    for (std::string &t : texts) t.resize(40, ' ');
     std::vector<std::string> numbers = {"  1.50", " -1.50", "  0.00", " -0.00", "      ", "100.25",
                                         "  1.5 ", "-99.99", " 12.00"};
     std::vector<std::string> dates = {"20261201", "20260115", "        ", "19991231", "20260115"};
@@ -246,8 +247,8 @@ TEST_F(KeySortOrder, SortedKeysAreTheTreesOrder) {
         std::vector<std::string> keys;
         bool sortable;
     } cases[] = {
-        {"character", {0, 20, 0, false, ts::KeyOrder::Ascending}, pick(texts, 700), true},
-        {"character, descending", {0, 20, 0, false, ts::KeyOrder::Descending}, pick(texts, 700), true},
+        {"character", {0, 40, 0, false, ts::KeyOrder::Ascending}, pick(texts, 700), true},
+        {"character, descending", {0, 40, 0, false, ts::KeyOrder::Descending}, pick(texts, 700), true},
         {"short character keys", {0, 3, 0, false, ts::KeyOrder::Ascending}, {"b  ", "a  ", "b  ", "ab "}, true},
         {"numeric, 2 decimals", {1, 8, 2, false, ts::KeyOrder::Ascending}, pick(numbers, 700), true},
         {"numeric, descending", {1, 8, 2, false, ts::KeyOrder::Descending}, pick(numbers, 700), true},
