@@ -428,6 +428,52 @@ bool FlushFile(HFILE file) {
 
 void SetFileFlushes(bool on) { gFlushes = on; }
 
+namespace {
+
+// Stretches whose gap is below this go in one advice: the gap holds no page of the view's, and
+// walking its entries costs less than another system call.
+constexpr uint64_t kViewJoinGap = kViewWindow;
+
+// Lets go of the stretches the reads touched; the advice only drops the mapping.
+void TrimView(FileView &view) {
+    FileView::Stretch *s = view.stretches;
+    std::sort(s, s + view.stretchCount, [](const FileView::Stretch &a, const FileView::Stretch &b) {
+        return a.from < b.from;
+    });
+    for (uint32_t i = 0; i < view.stretchCount;) {
+        uint64_t from = s[i].from, to = s[i].to;
+        for (++i; i < view.stretchCount && s[i].from <= to + kViewJoinGap; ++i) to = std::max(to, s[i].to);
+        to = std::min(to, view.size);
+        madvise(const_cast<uint8_t *>(view.bytes) + from, size_t(to - from), MADV_DONTNEED);
+    }
+    view.stretchCount = 0;
+    view.heldBytes = 0;
+    ++view.trims;
+}
+
+// Notes the windows of a read of [from, to), and trims when the view holds enough.
+void HoldWindows(FileView &view, uint64_t from, uint64_t to) {
+    from = from / kViewWindow * kViewWindow;
+    to = (to + kViewWindow - 1) / kViewWindow * kViewWindow;
+    if (view.stretchCount > 0) {
+        FileView::Stretch &last = view.stretches[view.stretchCount - 1];
+        if (from <= last.to && to >= last.from) {
+            uint64_t before = last.to - last.from;
+            last.from = std::min(last.from, from);
+            last.to = std::max(last.to, to);
+            view.heldBytes += (last.to - last.from) - before;
+            if (view.heldBytes >= kViewHeldBytes) TrimView(view);
+            return;
+        }
+    }
+    if (view.stretchCount == kViewStretches) TrimView(view);
+    view.stretches[view.stretchCount++] = {from, to};
+    view.heldBytes += to - from;
+    if (view.heldBytes >= kViewHeldBytes) TrimView(view);
+}
+
+}  // namespace
+
 bool MapFileView(HFILE file, FileView *view) {
     UnmapFileView(view);
     int fd = FdOf(file);
@@ -458,17 +504,7 @@ int32_t ReadFileView(FileView &view, int64_t offset, void *buffer, uint32_t coun
     if (uint64_t(offset) >= view.size) return 0;
     uint64_t n = std::min<uint64_t>(count, view.size - uint64_t(offset));
     std::memcpy(buffer, view.bytes + offset, size_t(n));
-    view.touchedFrom = std::min(view.touchedFrom, uint64_t(offset));
-    view.touchedTo = std::max(view.touchedTo, uint64_t(offset) + n);
-    if (++view.readsSinceTrim >= kViewTrimReads) {
-        // Whole system pages around what was read; the advice only drops the mapping.
-        uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
-        uint64_t from = view.touchedFrom / page * page;
-        madvise(const_cast<uint8_t *>(view.bytes) + from, size_t(view.touchedTo - from), MADV_DONTNEED);
-        view.readsSinceTrim = 0;
-        view.touchedFrom = UINT64_MAX;
-        view.touchedTo = 0;
-    }
+    if (n > 0) HoldWindows(view, uint64_t(offset), uint64_t(offset) + n);
     return static_cast<int32_t>(n);
 }
 

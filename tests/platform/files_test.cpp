@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +154,67 @@ TEST(Files, PositionedReadsAndWritesLeaveThePositionAlone) {
     EXPECT_EQ(plat::DosLastError(), plat::kDosInvalidHandle);
 }
 
+// The resident kilobytes of the mapping that holds `address` (the kernel's count).
+long MappedResidentKiB(const void *address) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    auto at = reinterpret_cast<uintptr_t>(address);
+    while (std::getline(smaps, line)) {
+        unsigned long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(':') > line.find(' ')) {
+            inside = at >= from && at < to;
+        } else if (inside && line.rfind("Rss:", 0) == 0) {
+            return std::atol(line.c_str() + 4);
+        }
+    }
+    return -1;
+}
+
+// A view lets go of what its reads touched, and only that: reads going forward make one
+// stretch, let go when it holds kViewHeldBytes; reads at scattered places one stretch each, let
+// go when there are kViewStretches of them. Afterwards little of the file stays mapped in.
+TEST(Files, AViewLetsGoOfWhatItsReadsTouched) {
+    plattest::ScratchDir dir;
+    plat::FileGuard f(plat::CreateFile("V.DBF", plat::Share::Exclusive));
+    ASSERT_TRUE(f.valid());
+    const uint64_t size = plat::kViewHeldBytes + (8u << 20);
+    std::vector<char> block(1u << 20);
+    for (uint64_t at = 0; at < size; at += block.size()) {
+        for (size_t i = 0; i < block.size(); ++i) block[i] = char((at + i) % 251);
+        ASSERT_EQ(plat::WriteFile(f.get(), block.data(), uint32_t(block.size())), int32_t(block.size()));
+    }
+    plat::FileViewGuard view;
+    ASSERT_TRUE(view.Map(f.get()));
+    plat::FileView &v = view.view();
+    char record[308];
+    auto read = [&](uint64_t at) {
+        ASSERT_EQ(plat::ReadFileView(v, int64_t(at), record, sizeof record), int32_t(sizeof record));
+        ASSERT_EQ(record[0], char(at % 251)) << at;
+    };
+    // Forward, a record every 2,800 bytes: one stretch, until it holds kViewHeldBytes.
+    uint64_t at = 0;
+    for (; at + 2800 < plat::kViewHeldBytes - plat::kViewWindow; at += 2800) read(at);
+    EXPECT_EQ(v.stretchCount, 1u);
+    EXPECT_EQ(v.trims, 0u);
+    EXPECT_GT(MappedResidentKiB(v.bytes), 1024);
+    for (; at < plat::kViewHeldBytes + plat::kViewWindow; at += 2800) read(at);
+    EXPECT_EQ(v.trims, 1u);
+    EXPECT_LE(v.heldBytes, 2 * plat::kViewWindow);
+    EXPECT_LE(MappedResidentKiB(v.bytes), long(2 * plat::kViewWindow / 1024));
+    // Scattered: windows taken by turns from two halves of the file, none next to the one
+    // before, one stretch each, let go when there are kViewStretches of them.
+    uint32_t trims = v.trims;
+    for (uint32_t i = 0; i < plat::kViewStretches; ++i) {
+        uint64_t window = i % 2 ? i / 2 : plat::kViewStretches / 2 + i / 2;
+        read(window * plat::kViewWindow + 1000);
+        EXPECT_LE(v.stretchCount, plat::kViewStretches);
+        EXPECT_LT(v.heldBytes, plat::kViewHeldBytes);
+    }
+    EXPECT_EQ(v.trims, trims + 1);
+    EXPECT_LE(MappedResidentKiB(v.bytes), long(2 * plat::kViewWindow / 1024));
+}
+
 // A view reads what ReadFileAt reads, comes short where the file ended when it was made, and
 // fails under fault injection as a read does; it keeps no handle or block of its own.
 TEST(Files, AViewReadsAsPositionedReadsDo) {
@@ -164,8 +228,9 @@ TEST(Files, AViewReadsAsPositionedReadsDo) {
         plat::FileViewGuard view;
         ASSERT_TRUE(view.Map(f.get()));
         char buf[64], direct[64];
-        // More reads than a trim takes, spread over the file: each is the file's bytes.
-        for (uint32_t i = 0; i < 3 * plat::kViewTrimReads; ++i) {
+        // More reads than the view holds stretches for, spread over the file: each is the
+        // file's bytes.
+        for (uint32_t i = 0; i < 3 * plat::kViewStretches; ++i) {
             int64_t at = int64_t((i * 7919u) % (bytes.size() - 64));
             ASSERT_EQ(plat::ReadFileView(view.view(), at, buf, 64), 64);
             ASSERT_EQ(plat::ReadFileAt(f.get(), at, direct, 64), 64);
