@@ -75,8 +75,11 @@ void ScanRecords(const std::string &path, F f) {
 }
 
 // The plain gather copy: the header as it stands, then record order[0], order[1], ... (1-based
-// numbers) taken from a read-only map of the source, in 1 MiB output blocks.
-void GatherCopy(const std::string &from, const std::string &to, const std::vector<uint32_t> &order) {
+// numbers) taken from a read-only map of the source, in 1 MiB output blocks; with `flush` the
+// target is flushed to the disk (fsync) before it is closed, as SORT flushes its target before
+// the target takes its name.
+void GatherCopy(const std::string &from, const std::string &to, const std::vector<uint32_t> &order,
+                bool flush = false) {
     TableShape s = ShapeOf(from);
     int in = open(from.c_str(), O_RDONLY), out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     size_t size = size_t(s.header) + size_t(s.count) * s.record;
@@ -93,6 +96,7 @@ void GatherCopy(const std::string &from, const std::string &to, const std::vecto
         }
     }
     if (write(out, block.data(), used) != ssize_t(used)) std::abort();
+    if (flush && fsync(out) != 0) std::abort();
     munmap(const_cast<char *>(map), size);
     close(in);
     close(out);
@@ -187,6 +191,7 @@ int main(int argc, char **argv) {
     // The records in TITLE order: a plain gather copy, and the speed of light of SORT by TITLE
     // (extract the keys, sort them, write the records in that order).
     double gather = Seconds([&] { GatherCopy("CAT.DBF", "GATHER.DBF", titleOrder); });
+    double gatherFlushed = Seconds([&] { GatherCopy("CAT.DBF", "GATHER.DBF", titleOrder, true); });
     double sortTitlesLight = sortTitles + gather;
     double sortCategories = Seconds([&] { extractSort(kCategoryOffset, kCategoryWidth); });
     double sortAmounts = Seconds([&] {
@@ -210,6 +215,7 @@ int main(int argc, char **argv) {
     Row("speed of light: extract + stable sort AMOUNT", sortAmounts, sortAmounts, "", 0);
     Row("speed of light: copy, 1 MiB blocks", copy, copy, "", 0);
     Row("speed of light: gather copy in TITLE order", gather, gather, "", 0);
+    Row("speed of light: the same gather, then fsync", gatherFlushed, gatherFlushed, "", 0);
     Row("speed of light: SORT by TITLE (sort + gather)", sortTitlesLight, sortTitlesLight, "", 0);
     std::printf("\n");
 
@@ -218,6 +224,7 @@ int main(int argc, char **argv) {
                        const char *goal, const std::function<void()> &before = {}) {
         jaxbench::Measure m = jaxbench::Time([&] { Jax(line); }, before);
         Row(what, m.seconds, reference, goal, m.peakMiB);
+        return m;
     };
     measure("COUNT CATEGORY=Legal", "COUNT CAT CATEGORY=Legal", scan, "<= 1.5 x scan");
     measure("COUNT CATEGORY=Legal AND TITLE=Simple...", "COUNT CAT CATEGORY=Legal AND TITLE=Simple...",
@@ -242,8 +249,16 @@ int main(int argc, char **argv) {
             "<= 3 x (sort+copy)", drop("CATS.DBF"));
     measure("SORT by TITLE (distinct keys)", "SORT CAT TITLE CATS1", sortTitlesLight,
             "<= 2.5 x light", drop("CATS1.DBF"));
-    measure("SORT through the TITLE index", "SORT CAT CATT.NDX CATS3", gather, "<= 2 x gather",
+    jaxbench::Measure through = measure("SORT through the TITLE index", "SORT CAT CATT.NDX CATS3", gather,
+                                        "<= 2 x gather", drop("CATS3.DBF"));
+    // SORT flushes its target before the target takes its name; the plain gather does not.
+    Row("  the same against the gather with fsync", through.seconds, gatherFlushed, "", through.peakMiB);
+    plat::SetFileFlushes(false);
+    measure("SORT through the TITLE index, flushes off", "SORT CAT CATT.NDX CATS3", gather, "<= 2 x gather",
             drop("CATS3.DBF"));
+    measure("SORT by TITLE, flushes off", "SORT CAT TITLE CATS1", sortTitlesLight, "<= 2.5 x light",
+            drop("CATS1.DBF"));
+    plat::SetFileFlushes(true);
     // The last runs' targets stay.
     std::printf("records of both SORTs the same bytes as the gather copy: %s\n",
                 SameRecords("CATS1.DBF", "GATHER.DBF") && SameRecords("CATS3.DBF", "GATHER.DBF") ? "yes" : "NO");
