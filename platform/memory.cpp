@@ -84,6 +84,8 @@ HGLOBAL GlobalAlloc(uint16_t flags, uint32_t size) {
         detail::FailDos(kDosNotEnoughMemory);
         return 0;
     }
+    // The table's room first: its growth may throw, and then no block is lost.
+    if (index == blocks.size()) blocks.push_back({});
     // One byte at least, so that a block of size 0 still has an address to lock.
     void *data = (flags & kGmemZeroInit) ? std::calloc(size ? size : 1, 1) : std::malloc(size ? size : 1);
     if (data == nullptr) {
@@ -91,7 +93,6 @@ HGLOBAL GlobalAlloc(uint16_t flags, uint32_t size) {
         return 0;
     }
     AskForHugePages(data, size);
-    if (index == blocks.size()) blocks.push_back({});
     blocks[index] = {data, size, 0, true};
     ++gBlockCount;
     return static_cast<HGLOBAL>((index + 1) * 2);
