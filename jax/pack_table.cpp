@@ -10,6 +10,7 @@
 
 #include "jax/commands.h"
 #include "jax/table_access.h"
+#include "jax/memo_file.h"
 #include "jax/output_buffer.h"
 #include "jax/record_scanner.h"
 #include "jax/replacement.h"
@@ -87,7 +88,11 @@ int16_t PackTable(const char *table, const char *target) {
     if (!ts::FileExists(table)) return Fail(kErrNoSuchTable);
     if (target != nullptr) {
         if (ts::FileExists(target)) return Fail(kErrTargetExists);
-        if (int16_t code = PackInto(table, target, plat::Placement::New)) return code;
+        // A new target keeps the records' memo block numbers, so it gets the memo file beside it;
+        // packed in place, the table keeps its own.
+        if (int16_t code = WriteWithMemoFile(table, target, MemoContents::Copy,
+                                             [&] { return PackInto(table, target, plat::Placement::New); }))
+            return code;
     } else {
         if (int16_t code = PackInto(table, table, plat::Placement::Replace)) return code;
     }

@@ -17,6 +17,7 @@
 #include "jax/table_access.h"
 #include "jax/build_index_file.h"
 #include "jax/index_header_page.h"
+#include "jax/memo_file.h"
 #include "jax/replacement.h"
 #include "jax/reports.h"
 #include "platform/endian.h"
@@ -209,7 +210,7 @@ int16_t SortThrough(const char *source, const char *indexName, const char *targe
 
 }  // namespace
 
-int16_t SortTable(const char *source, const char *key, const char *target) {
+static int16_t SortRecords(const char *source, const char *key, const char *target) {
     if (std::strcmp(source, target) == 0) return Fail(kErrSameFile);
     if (std::strchr(key, '.') != nullptr) return SortThrough(source, key, target);
     if (ts::FileExists(target)) return Fail(kErrTargetExists);
@@ -227,6 +228,11 @@ int16_t SortTable(const char *source, const char *key, const char *target) {
         next += *got;
         return int16_t(0);
     }, target);
+}
+
+// The records keep their memo block numbers: the memo file goes beside the sorted table.
+int16_t SortTable(const char *source, const char *key, const char *target) {
+    return WriteWithMemoFile(source, target, MemoContents::Copy, [&] { return SortRecords(source, key, target); });
 }
 
 }  // namespace jax

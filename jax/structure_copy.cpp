@@ -9,6 +9,7 @@
 #include "jax/commands.h"
 #include "jax/file_streams.h"
 #include "jax/layout_listing.h"
+#include "jax/memo_file.h"
 #include "jax/names.h"
 #include "jax/reports.h"
 #include "jax/table_access.h"
@@ -344,11 +345,8 @@ int16_t ListingToTables(plat::HFILE source, CommandFile &first, const std::strin
 
 }  // namespace
 
-int16_t StructureCopy(const char *sourceName, const char *targetName, ScopyKinds kinds,
-                      int16_t lineWidth, int16_t column) {
-    std::string source = sourceName, target = targetName;
-    Upper(source.data());
-    Upper(target.data());
+static int16_t CopyStructure(const std::string &source, const std::string &target, ScopyKinds kinds,
+                             int16_t lineWidth, int16_t column) {
     if (source == target) return Fail(kErrSameFile);
     if (ts::FileExists(target)) return Fail(kErrTargetExists);
     CommandFile in, out;
@@ -375,6 +373,18 @@ int16_t StructureCopy(const char *sourceName, const char *targetName, ScopyKinds
     }
     ReportStatus("\n\nSCOPY completed.\n");
     return 0;
+}
+
+int16_t StructureCopy(const char *sourceName, const char *targetName, ScopyKinds kinds,
+                      int16_t lineWidth, int16_t column) {
+    std::string source = sourceName, target = targetName;
+    Upper(source.data());
+    Upper(target.data());
+    auto copy = [&] { return CopyStructure(source, target, kinds, lineWidth, column); };
+    // An empty copy of a memo table keeps the version that marks its memo fields, so it gets an
+    // empty memo file of its own.
+    if (kinds == ScopyKinds::TableToTable) return WriteWithMemoFile(source, target, MemoContents::Empty, copy);
+    return copy();
 }
 
 }  // namespace jax

@@ -55,10 +55,11 @@ std::string Listing() {
     return text + "\x1A";
 }
 
-// Two tables are the same when they differ at most in the header's date (bytes 1 to 3).
+// Two tables are the same when they differ at most in the header's date (bytes 1 to 3); other
+// files (memo files among them) only when they are the same bytes.
 bool SameFile(const std::string &name, const std::string &a, const std::string &b) {
     if (a.size() != b.size()) return false;
-    bool table = name.size() > 4 && name.compare(name.size() - 4, 3, ".DB") == 0;
+    bool table = name.size() > 4 && name.compare(name.size() - 4, 3, ".DB") == 0 && name.back() != 'T';
     if (!table || a.size() < 4) return a == b;
     return a[0] == b[0] && a.compare(4, std::string::npos, b, 4, std::string::npos) == 0;
 }
@@ -99,6 +100,9 @@ const Case kCases[] = {
     {"Create", "CREATE NEW"},
     {"StructureCopy", "SCOPY T ST"},
     {"ListingToTables", "SCOPY FORM.NLX FORM"},
+    {"SortMemoTable", "SORT M NAME MS"},
+    {"PackMemoTableIntoTarget", "PACK M MP"},
+    {"StructureCopyOfMemoTable", "SCOPY M MC"},
     {"ExportSdf", "EXPORT T OUT SDF"},
     {"FieldAdd", "FIELD ADD E AGE N 3 0"},
     {"FieldDelete", "FIELD DELETE E TITLE"},
@@ -116,6 +120,8 @@ protected:
         before_["E.DBF"] = jaxtest::MakeTable({{"TITLE", 'C', 12}, {"TAG", 'C', 4}, {"NOTE", 'C', 8}}, {});
         before_["IN.ACD"] = "\"Imported A\",\"i1\"\r\n\"Imported B\",\"i2\"\r\n\x1A";
         before_["FORM.NLX"] = Listing();
+        before_["M.DBF"] = jaxtest::MemoTable();
+        before_["M.DBT"] = jaxtest::MemoFile();
         before_["HDR.ACD"] = "Fields {\r\n TITLE,C,12\r\n TAG,C,4\r\n}\r\n\"New A\",\"n1\"\r\n";
         Restore();
         ASSERT_EQ(Run("INDEX T TITLE TI"), 0);

@@ -82,6 +82,27 @@ inline std::string FieldName(const std::string &t, int i) {
     return d.substr(0, d.find('\0'));
 }
 
+// A table with memo fields (version 0x83) and its memo file: "pear" with a memo of one block
+// (block 1), the deleted "fig" with one of two (blocks 2 and 3), "apple" with none (blank).
+inline std::string MemoTable() {
+    tablebytes::TableOptions options = TableOptions();
+    options.version = 0x83;
+    return tablebytes::Table({{"NAME", 'C', 8}, {"NOTE", 'M', 10}},
+                             {{{"pear", "         1"}}, {{"fig", "         2"}, true}, {{"apple", ""}}}, options);
+}
+inline std::string MemoFile() {
+    std::string file(512, '\0');
+    file[0] = 4;
+    auto block = [&](std::string text) {
+        text += "\x1A\x1A";
+        text.resize((text.size() + 511) / 512 * 512, '\0');
+        file += text;
+    };
+    block("a short memo");
+    block(std::string(600, 'm'));
+    return file;
+}
+
 // Runs `attempt` with the n-th call of `op` failing (or coming one byte short), for n = 1, 2,
 // ... through the shared fault loop until no fault fires; `check` sees the code of each failed
 // attempt. `restore` puts the files back before each attempt.

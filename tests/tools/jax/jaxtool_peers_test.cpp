@@ -212,4 +212,45 @@ t.close()
                          "False cam 0.5 2000-02-29 None\n");
 }
 
+TEST_F(JaxPeers, MemoTablesJaxWritesReadWithTheirMemoTexts) {
+    std::string dbfread = DebianPythonWith("dbfread"), dbf = DebianPythonWith("dbf");
+    if (dbfread.empty() || dbf.empty()) GTEST_SKIP() << "python3-dbfread or python3-dbf is not installed";
+    // Memo texts of one block and of several, and a deleted record whose memo PACK leaves behind.
+    std::ofstream(dir_ / "write.py") << R"(import dbf
+t = dbf.Table('M.DBF', 'NAME C(10); NOTE M', dbf_type='db3')
+t.open(dbf.READ_WRITE)
+for row in [('pear', 'short note'), ('apple', 'long ' * 300), ('fig', 'gone'), ('date', 'line one\r\nline two')]:
+    t.append(row)
+dbf.delete(t[2])
+t.close()
+)";
+    Output written = Run(dbf + " write.py");
+    ASSERT_EQ(written.status, 0) << written.text;
+
+    Output out = Jax("'SORT M NAME MS' 'PACK M MP' 'SCOPY M MC'");
+    ASSERT_EQ(out.status, 0) << out.text;
+
+    std::ofstream(dir_ / "read.py") << R"(import sys, dbfread, dbf
+for name in sys.argv[1:]:
+    for r in dbfread.DBF(name + '.DBF'):
+        print(name, r['NAME'], len(r['NOTE'] or ''), (r['NOTE'] or '').replace('\r\n', '|')[:12])
+    t = dbf.Table(name + '.DBF')
+    t.open()
+    print(name, 'dbf', len(t), t.field_names)
+    t.close()
+)";
+    Output read = Run(dbfread + " read.py MS MP MC");
+    ASSERT_EQ(read.status, 0) << read.text;
+    // dbfread passes over the deleted record SORT carries along; python3-dbf counts it.
+    EXPECT_EQ(read.text, "MS apple 1500 long long lo\n"
+                         "MS date 18 line one|lin\n"
+                         "MS pear 10 short note\n"
+                         "MS dbf 4 ['name', 'note']\n"
+                         "MP pear 10 short note\n"
+                         "MP apple 1500 long long lo\n"
+                         "MP date 18 line one|lin\n"
+                         "MP dbf 3 ['name', 'note']\n"
+                         "MC dbf 0 ['name', 'note']\n");
+}
+
 }  // namespace
