@@ -7,6 +7,7 @@
 // in one step, so no other process can change it in between and have the change lost.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "jax/commands.h"
 #include "jax/table_access.h"
@@ -42,11 +43,11 @@ int16_t CopyLiveRecords(plat::HFILE source, plat::HFILE target, const char *spac
     // that the copy's records start where the header length it keeps says they do.
     uint32_t descriptorsEnd = 32u * (info.fieldCount + 1);
     uint32_t dataStart = std::max<uint32_t>(info.headerLength(), descriptorsEnd + 1);
-    uint8_t tail[32];
-    uint32_t rest = dataStart - descriptorsEnd;
-    if (!ts::ReadExact(source, descriptorsEnd, tail, rest, ts::kErrTableRead)) return StoreCode();
+    std::vector<uint8_t> tail(dataStart - descriptorsEnd);
+    const uint32_t rest = uint32_t(tail.size());
+    if (!ts::ReadExact(source, descriptorsEnd, tail.data(), rest, ts::kErrTableRead)) return StoreCode();
     tail[0] = ts::kHeaderEnd;
-    if (!ts::WriteExact(target, descriptorsEnd, tail, rest)) return StoreCode();
+    if (!ts::WriteExact(target, descriptorsEnd, tail.data(), rest)) return StoreCode();
 
     RecordScanner scanner;
     if (int16_t code = scanner.Prepare(info.recordLength(), info.recordCount())) return code;

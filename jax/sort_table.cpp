@@ -35,12 +35,7 @@ int16_t WriteTargetHeader(const TableLayout &info, plat::HFILE target,
                           const std::string &expression) {
     ts::TableHeader header = info.header;
     ts::StampToday(&header);
-    if (!ts::WriteTableHeader(target, header)) return StoreCode();
-    if (plat::SeekFile(target, 32, plat::SeekFrom::Start) != 32) return Fail(ts::kErrWrite);
-    for (const ts::FieldDescriptor &descriptor : info.descriptors) {
-        if (!ts::WriteFieldDescriptor(target, descriptor)) return StoreCode();
-    }
-    if (plat::WriteFile(target, &ts::kHeaderEnd, 1) != 1) return Fail(ts::kErrWrite);
+    if (int16_t code = WriteTableLayout(target, header, info.descriptors)) return code;
     if (FindField(info, expression) < 0) return Fail(ts::kErrNoSuchField);
     // A record length too short for the fields is a damaged header (see PACK).
     if (!FieldsFitRecord(info)) return Fail(ts::kErrTableRead);

@@ -45,6 +45,16 @@ int16_t ReadTableLayout(plat::HFILE file, TableLayout *layout, LayoutCheck check
     const int32_t bytes = count * int32_t(sizeof(ts::FieldDescriptor));
     if (bytes > 0 && plat::ReadFile(file, layout->descriptors.data(), uint32_t(bytes)) != bytes)
         return Fail(ts::kErrTableRead);
+    // The field count the header length gives counts whatever lies between the descriptors'
+    // terminator and the first record (writers pad there); the fields end at the terminator.
+    // The records still start at the header length.
+    for (size_t i = 0; i < layout->descriptors.size(); ++i) {
+        if (uint8_t(layout->descriptors[i].name[0]) == ts::kHeaderEnd) {
+            layout->descriptors.resize(i);
+            layout->fieldCount = static_cast<int>(i);
+            break;
+        }
+    }
     layout->fields = RecordFieldsOf(layout->descriptors);
     // A header whose record length is shorter than its fields is damaged: every field must lie
     // inside the record.
@@ -97,6 +107,13 @@ int16_t WriteTableLayout(plat::HFILE file, const ts::TableHeader &header,
     }
     const uint8_t end = ts::kHeaderEnd;
     if (plat::WriteFile(file, &end, 1) != 1) return Fail(ts::kErrWrite);
+    // A header length beyond the terminator (a copied header that had padding) is filled with
+    // zeros, so that the records start where it says.
+    uint32_t written = 32u * uint32_t(descriptors.size() + 1) + 1;
+    if (header.headerLength > written) {
+        std::vector<uint8_t> padding(header.headerLength - written, 0);
+        if (!ts::WriteExact(file, written, padding.data(), uint32_t(padding.size()))) return StoreCode();
+    }
     return 0;
 }
 

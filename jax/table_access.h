@@ -79,7 +79,8 @@ enum class LayoutCheck : uint8_t {
     Loose,
 };
 
-// Reads the header at offset 0 and then every descriptor (44 when short). Gives 0 or the code.
+// Reads the header at offset 0 and then every descriptor up to the 0x0D that ends them (44 when
+// short). Gives 0 or the code.
 int16_t ReadTableLayout(plat::HFILE file, TableLayout *layout,
                         LayoutCheck check = LayoutCheck::WholeRecord);
 
@@ -113,7 +114,8 @@ int16_t FieldNamed(const TableLayout &layout, std::string_view name, RecordField
 // A new descriptor: the name (NUL-padded), type, width and decimals, every other byte zero.
 ts::FieldDescriptor NewDescriptor(const char *name, char type, uint8_t width, uint8_t decimals);
 
-// Writes a header, the descriptors and the byte 0x0D from offset 0 (55 when short).
+// Writes a header, the descriptors and the byte 0x0D from offset 0, then zeros up to the header
+// length where it is longer (55 when short).
 int16_t WriteTableLayout(plat::HFILE file, const ts::TableHeader &header,
                          const std::vector<ts::FieldDescriptor> &descriptors);
 
