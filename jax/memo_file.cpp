@@ -14,8 +14,9 @@ namespace {
 constexpr uint32_t kMemoBlock = 512;
 constexpr uint32_t kCopyPiece = 32u << 10;
 
-// Whether the open table is marked as one with memo fields. A file too short for the version
-// byte is no memo table here; the command's own reading reports it.
+// Whether the table `source` is marked as one with memo fields (its version byte, read through
+// an open of its own that is closed again). A file too short for the version byte is no memo
+// table here; the command's own reading reports it.
 int16_t IsMemoTable(const std::string &source, bool *memo) {
     *memo = false;
     CommandFile table;
