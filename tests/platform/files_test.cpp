@@ -175,6 +175,10 @@ long MappedResidentKiB(const void *address) {
 // stretch, let go when it holds kViewHeldBytes; reads at scattered places one stretch each, let
 // go when there are kViewStretches of them. Afterwards little of the file stays mapped in.
 TEST(Files, AViewLetsGoOfWhatItsReadsTouched) {
+    // What stays mapped in after a trim: the stretches the reads touched since, plus what the
+    // kernel maps around a fault beyond the read itself (fault-around, 64 KiB by default; more
+    // on some file systems). A view that kept its pages would hold kViewHeldBytes.
+    const long afterTrimKiB = long(2 * plat::kViewWindow / 1024) + 1024;
     plattest::ScratchDir dir;
     plat::FileGuard f(plat::CreateFile("V.DBF", plat::Share::Exclusive));
     ASSERT_TRUE(f.valid());
@@ -201,7 +205,7 @@ TEST(Files, AViewLetsGoOfWhatItsReadsTouched) {
     for (; at < plat::kViewHeldBytes + plat::kViewWindow; at += 2800) read(at);
     EXPECT_EQ(v.trims, 1u);
     EXPECT_LE(v.heldBytes, 2 * plat::kViewWindow);
-    EXPECT_LE(MappedResidentKiB(v.bytes), long(2 * plat::kViewWindow / 1024));
+    EXPECT_LE(MappedResidentKiB(v.bytes), afterTrimKiB);
     // Scattered: windows taken by turns from two halves of the file, none next to the one
     // before, one stretch each, let go when there are kViewStretches of them.
     uint32_t trims = v.trims;
@@ -212,7 +216,7 @@ TEST(Files, AViewLetsGoOfWhatItsReadsTouched) {
         EXPECT_LT(v.heldBytes, plat::kViewHeldBytes);
     }
     EXPECT_EQ(v.trims, trims + 1);
-    EXPECT_LE(MappedResidentKiB(v.bytes), long(2 * plat::kViewWindow / 1024));
+    EXPECT_LE(MappedResidentKiB(v.bytes), afterTrimKiB);
 }
 
 // A view reads what ReadFileAt reads, comes short where the file ended when it was made, and
