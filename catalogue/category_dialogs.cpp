@@ -100,14 +100,12 @@ int16_t Add(HWND dialog) {
     std::vector<std::string> names;
     bool fromList = IsDlgButtonChecked(dialog, kExistingOption) == BST_CHECKED;
     if (fromList) {
-        for (size_t i = 0; i < gOffered.size(); ++i) {
-            LRESULT selected = SendDlgItemMessage(dialog, kExistingList, LB_GETSEL, WPARAM(i), 0);
-            if (selected < 0) {
-                Report(dialog, kCodeAddCategorySelection);
-                return 2;
-            }
-            if (selected > 0) names.push_back(gOffered[i]);
+        std::vector<size_t> chosen;
+        if (!SelectedItems(dialog, kExistingList, gOffered.size(), &chosen)) {
+            Report(dialog, kCodeAddCategorySelection);
+            return 2;
         }
+        for (size_t i : chosen) names.push_back(gOffered[i]);
     } else {
         char text[31] = {};
         GetDlgItemText(dialog, kNewEdit, text, sizeof text);
@@ -189,14 +187,12 @@ int16_t Remove(HWND dialog) {
     if (gRemoveOption == kSelectedOption) {
         marked.push_back(Main().selected);
     } else {
-        for (int i = 0; i <= State().categories.last; ++i) {
-            LRESULT selected = SendDlgItemMessage(dialog, kRemoveList, LB_GETSEL, WPARAM(i), 0);
-            if (selected < 0) {
-                Report(dialog, kCodeRemoveCategorySelection);
-                return 2;
-            }
-            if (selected > 0) marked.push_back(i);
+        std::vector<size_t> chosen;
+        if (!SelectedItems(dialog, kRemoveList, size_t(State().categories.last + 1), &chosen)) {
+            Report(dialog, kCodeRemoveCategorySelection);
+            return 2;
         }
+        for (size_t i : chosen) marked.push_back(int(i));
     }
     for (int i : marked)
         if (!WriteDeletionFlag(i, kDeletedMark)) {

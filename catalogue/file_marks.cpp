@@ -145,13 +145,12 @@ bool PrepareFileDialog(HWND dialog, MarkKind kind) {
 
 // The selected categories, upper-cased 30-character names; false after a reported failure.
 bool SelectedCategories(HWND dialog, std::vector<std::string> *names) {
-    for (int i = 0; i <= State().categories.last; ++i) {
-        LRESULT selected = SendDlgItemMessage(dialog, kCategoryChoice, LB_GETSEL, WPARAM(i), 0);
-        if (selected < 0) {
-            Report(dialog, CodesOf(gMark.kind).list);
-            return false;
-        }
-        if (selected == 0) continue;
+    std::vector<size_t> chosen;
+    if (!SelectedItems(dialog, kCategoryChoice, size_t(State().categories.last + 1), &chosen)) {
+        Report(dialog, CodesOf(gMark.kind).list);
+        return false;
+    }
+    for (size_t i : chosen) {
         std::string name(State().categories.entries[i], 30);
         for (char &c : name) c = char(AnsiUpper(uint8_t(c)));
         names->push_back(name);

@@ -33,6 +33,17 @@ Membership gForm;
 
 void Report(HWND dialog, uint16_t code) { errorbox::ShowCatalogueError(dialog, code, errorbox::kFailureCode, 1, 1); }
 
+// The offered categories selected in `list`; false after reporting `code`.
+bool ChosenNames(HWND dialog, uint16_t list, uint16_t code, std::vector<std::string> *chosen) {
+    std::vector<size_t> items;
+    if (!SelectedItems(dialog, list, gForm.names.size(), &items)) {
+        Report(dialog, code);
+        return false;
+    }
+    for (size_t i : items) chosen->push_back(gForm.names[i]);
+    return true;
+}
+
 void ReportDos(HWND dialog) {
     errorbox::RecordErrorPath(State().cataloguePath.c_str());
     errorbox::ShowCatalogueError(dialog, uint16_t(CrtLastError()), errorbox::kDosError, 1, 1);
@@ -95,14 +106,7 @@ bool StartAddForm(HWND dialog) {
 
 int16_t AddForm(HWND dialog) {
     std::vector<std::string> chosen;
-    for (size_t i = 0; i < gForm.names.size(); ++i) {
-        LRESULT selected = SendDlgItemMessage(dialog, kAddList, LB_GETSEL, WPARAM(i), 0);
-        if (selected < 0) {
-            Report(dialog, kCodeAddFormSelection);
-            return 2;
-        }
-        if (selected > 0) chosen.push_back(gForm.names[i]);
-    }
+    if (!ChosenNames(dialog, kAddList, kCodeAddFormSelection, &chosen)) return 2;
     if (chosen.empty()) return 1;
     if (!OpenTable(kOpenReadWrite, 1, kSeekStay, 0, State().cataloguePath, kCatalogueLayout)) return 2;
     // Each append restores the table when it fails itself; the ones before it are cut off here,
@@ -161,14 +165,7 @@ bool StartRemoveForm(HWND dialog) {
 
 int16_t RemoveForm(HWND dialog) {
     std::vector<std::string> chosen;
-    for (size_t i = 0; i < gForm.names.size(); ++i) {
-        LRESULT selected = SendDlgItemMessage(dialog, kRemoveList, LB_GETSEL, WPARAM(i), 0);
-        if (selected < 0) {
-            Report(dialog, kCodeRemoveFormSelection);
-            return 2;
-        }
-        if (selected > 0) chosen.push_back(gForm.names[i]);
-    }
+    if (!ChosenNames(dialog, kRemoveList, kCodeRemoveFormSelection, &chosen)) return 2;
     if (chosen.size() == gForm.names.size()) {
         MessageBox(dialog, "You can't remove the form from all categories.", "KELP message", kMbOk | kMbIconStop);
         return 2;

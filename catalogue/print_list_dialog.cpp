@@ -62,15 +62,13 @@ bool Start(HWND dialog) {
 
 // The forms of the selected categories, in catalogue order. Gives the dialog's end code.
 int16_t PrintCategories(HWND dialog) {
-    std::vector<std::string> names;
-    for (int i = 0; i <= State().categories.last; ++i) {
-        LRESULT selected = SendDlgItemMessage(dialog, kCategoryChoice, LB_GETSEL, WPARAM(i), 0);
-        if (selected < 0) {
-            errorbox::ShowCatalogueError(dialog, kCodePrintCategoryRead, errorbox::kFailureCode, 1, 1);
-            return 2;
-        }
-        if (selected > 0) names.emplace_back(State().categories.entries[i], 30);
+    std::vector<size_t> selected;
+    if (!SelectedItems(dialog, kCategoryChoice, size_t(State().categories.last + 1), &selected)) {
+        errorbox::ShowCatalogueError(dialog, kCodePrintCategoryRead, errorbox::kFailureCode, 1, 1);
+        return 2;
     }
+    std::vector<std::string> names;
+    for (size_t i : selected) names.emplace_back(State().categories.entries[i], 30);
     if (names.empty()) return 2;
     if (!StartPrintJob(dialog, gChoice.format)) return 1;
     for (uint32_t n = 0; n < Job().recordCount; ++n) {

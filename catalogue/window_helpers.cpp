@@ -137,4 +137,13 @@ std::string TrimmedField(const char *field, size_t width) {
     return std::string(field, n);
 }
 
+bool SelectedItems(HWND dialog, uint16_t list, size_t count, std::vector<size_t> *items) {
+    for (size_t i = 0; i < count; ++i) {
+        LRESULT selected = SendDlgItemMessage(dialog, list, LB_GETSEL, WPARAM(i), 0);
+        if (selected < 0) return false;
+        if (selected > 0) items->push_back(i);
+    }
+    return true;
+}
+
 }  // namespace catalogue

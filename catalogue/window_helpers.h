@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -22,5 +23,8 @@ std::string SingleAmpersands(std::string_view text);
 plat::RECT ControlRectInClient(plat::HWND dialog, uint16_t id);
 // A fixed field's text without its trailing blanks.
 std::string TrimmedField(const char *field, size_t width);
+// The positions of the selected items among the first `count` of a multiple-selection list, in
+// list order; false when the list cannot tell an item's state (the caller reports its own code).
+bool SelectedItems(plat::HWND dialog, uint16_t list, size_t count, std::vector<size_t> *items);
 
 }  // namespace catalogue
