@@ -4,7 +4,8 @@
 // dump when the data is not text); after Add it writes the bytes of FILE there as the new
 // object's data. Then it closes the file.
 //
-// LIBRARY is the directory of the library "VelUser.lbx", or that file itself: it becomes key
+// LIBRARY is the directory of the library "VelUser.lbx", or that file itself (which need not
+// exist yet); a directory must exist. It becomes key
 // Path3 of section ArdVel in WIN.INI, where the library looks for it, as the host's set-up would
 // write it. Without it the library is where WIN.INI already says.
 //
@@ -139,11 +140,15 @@ bool StoreAddedObject(HFILE file, const std::string &dataPath, const std::vector
 // Points WIN.INI's Path3 at the library's directory; false (with the reason) when it cannot be.
 bool SetLibraryDirectory(std::string library, std::string *error) {
     ResolvedPath resolved = ResolveDosPath(library);
-    if (resolved.exists && !std::filesystem::is_directory(resolved.hostPath)) {
-        size_t slash = library.find_last_of("/\\");
-        std::string name = slash == std::string::npos ? library : library.substr(slash + 1);
-        std::string lower;
-        for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    size_t slash = library.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? library : library.substr(slash + 1);
+    std::string lower;
+    for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    // A name ending in .lbx is a library file even before it exists (the dialog offers to create
+    // it); anything else that does not exist would be a directory the library cannot be made in.
+    const bool namesFile = resolved.exists ? !std::filesystem::is_directory(resolved.hostPath)
+                                           : lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".lbx") == 0;
+    if (namesFile) {
         if (lower != "veluser.lbx") {
             *error = "the library is always named VelUser.lbx: " + library;
             return false;
@@ -159,6 +164,10 @@ bool SetLibraryDirectory(std::string library, std::string *error) {
     }
     if (library.size() > kMaxDirectory) {
         *error = "WIN.INI holds a library directory of at most 78 characters: " + library;
+        return false;
+    }
+    if (!resolved.exists && !namesFile) {
+        *error = "no such library directory: " + library;
         return false;
     }
     if (!WriteProfileString("ArdVel", "Path3", library.c_str())) {

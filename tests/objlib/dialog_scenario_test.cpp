@@ -353,11 +353,25 @@ TEST_F(DialogScenarioTest, VelhostHelpFindsTheShippedHelpUnlessWinIniNamesADirec
     }
 }
 
-TEST_F(DialogScenarioTest, VelhostRefusesALibraryNotNamedVelUser) {
+// A library named otherwise, whether it exists or not, and a directory that is not there are
+// refused before the dialog starts (a missing directory used to end in the create's 0x3050).
+TEST_F(DialogScenarioTest, VelhostRefusesALibraryNotNamedVelUserAndAMissingDirectory) {
     veltest::WriteText(Path("Other.lbx"), "x");
-    HostRun run = RunVelhost("objlib Other.lbx --headless");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.out.find("the library is always named VelUser.lbx"), std::string::npos) << run.out;
+    const struct {
+        const char *argument;
+        const char *said;
+    } cases[] = {
+        {"Other.lbx", "the library is always named VelUser.lbx"},
+        {"NEW.LBX", "the library is always named VelUser.lbx"},
+        {"nowhere", "no such library directory: nowhere"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.argument);
+        HostRun run = RunVelhost(std::string("objlib ") + c.argument + " --headless");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(veltest::HostExists(Path("NEW.LBX")));
 }
 
 }  // namespace
